@@ -1,0 +1,90 @@
+#include "assets/catalog.hpp"
+
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "assets/drawers.hpp"
+
+namespace morvane::assets {
+namespace {
+
+ArtDef plain(std::string name, int frames, Bounds b, std::function<void(Canvas&, const Clip&)> draw) {
+    return ArtDef{std::move(name), frames, b, std::move(draw)};
+}
+
+ArtDef button(std::string name, std::string label, double w, double h, ButtonStyle style = ButtonStyle::Primary) {
+    Bounds b{-w / 2, -h / 2, w, h};
+    return ArtDef{std::move(name), 1, b,
+                  [label, w, h, style](Canvas& c, const Clip&) { drawButton(c, label, w, h, style); }};
+}
+
+ArtDef text(std::string name, double size, Align align, Color color) {
+    return ArtDef{std::move(name), 1, Bounds{},
+                  [size, align, color](Canvas& c, const Clip& clip) { drawTextField(c, clip, size, align, color); }};
+}
+
+std::map<std::string, ArtDef, std::less<>> build() {
+    std::map<std::string, ArtDef, std::less<>> m;
+    auto add = [&m](ArtDef d) { m.emplace(d.name, std::move(d)); };
+    // Screen flow, intro, countdown, music toggle
+    add(plain("screens", 33, {}, drawScreens));
+    add(plain("intro", 50, {}, drawIntro));
+    add(plain("countdown", 38, {}, drawCountdown));
+    add(plain("music_button", 1, {-24, -24, 48, 48}, drawMusicButton));
+    add(plain("music_icon", 2, {}, drawMusicIcon));
+    // Buttons of the screens
+    add(button("button_play", "PLAY", 240, 64));
+    add(button("button_about", "ABOUT", 240, 56, ButtonStyle::Secondary));
+    add(button("button_social", "Follow the maker", 200, 48, ButtonStyle::Secondary));
+    add(button("button_music_profile", "Hear the music", 200, 48, ButtonStyle::Secondary));
+    add(button("button_go", "GO!", 220, 72));
+    add(button("button_next", "NEXT LEVEL", 260, 72));
+    add(button("button_replay", "PLAY AGAIN", 260, 72));
+    add(button("button_back", "BACK", 180, 56, ButtonStyle::Secondary));
+    add(button("button_collect", "SHARE & MENU", 280, 72));
+    add(button("button_stop", "STOP", 200, 64));
+    add(button("button_claim", "CLAIM PRIZE", 240, 64));
+    add(button("button_bye", "BYE", 200, 56, ButtonStyle::Secondary));
+    add(button("button_send", "SEND CLAIM", 240, 60));
+    // Text fields
+    add(text("text_version", 22, Align::Center, palette::white));
+    add(text("text_status", 26, Align::Center, palette::gold));
+    add(text("text_prize", 30, Align::Center, palette::gold));
+    add(text("text_slot", 15, Align::Center, palette::ink));
+    add(plain("input_wallet", 1, {-220, -22, 440, 44}, [](Canvas& c, const Clip& clip) { drawInputField(c, clip, 440, 44); }));
+    // Level
+    add(plain("tile", kFigureFrames, {-25, -25, 50, 50}, drawTile));
+    add(plain("target", kFigureFrames, {-55, -55, 110, 110}, drawTarget));
+    add(plain("marker_answer", 1, {}, drawAnswerMarker));
+    add(plain("marker_success", 1, {}, drawSuccessMarker));
+    add(plain("clock", 141, {}, drawClock));
+    add(plain("success", 29, {}, drawSuccess));
+    add(plain("lives", 4, {}, drawLives));
+    // Prize screens
+    add(plain("diamonds", 20, {}, drawDiamonds));
+    add(plain("diamond_slot", 1, {}, drawDiamondSlot));
+    add(plain("wheel", 32, {}, drawWheel));
+    return m;
+}
+
+const std::map<std::string, ArtDef, std::less<>>& catalog() {
+    static const auto m = build();
+    return m;
+}
+
+}  // namespace
+
+const ArtDef& art(std::string_view name) {
+    auto it = catalog().find(name);
+    if (it == catalog().end()) throw std::out_of_range("no art named " + std::string(name));
+    return it->second;
+}
+
+std::vector<std::string_view> artNames() {
+    std::vector<std::string_view> v;
+    for (const auto& [k, d] : catalog()) v.push_back(k);
+    return v;
+}
+
+}  // namespace morvane::assets

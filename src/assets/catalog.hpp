@@ -1,0 +1,18 @@
+// The art of every named clip: frames, hit bounds and drawer. Game code asks for art by name.
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "platform/art.hpp"
+
+namespace morvane::assets {
+
+// The definition for a name; an unknown name is a programming error and throws std::out_of_range.
+const ArtDef& art(std::string_view name);
+std::vector<std::string_view> artNames();
+
+// Stage layout shared by screens and levels.
+inline constexpr double kStageW = 800, kStageH = 480;
+inline constexpr int kFigureFrames = 320;  // tiles and target: frame N shows figure N
+
+}  // namespace morvane::assets

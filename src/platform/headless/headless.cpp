@@ -1,0 +1,103 @@
+#include "platform/headless/headless.hpp"
+
+#include <algorithm>
+
+#include "platform/format.hpp"
+#include "platform/stage.hpp"
+
+namespace morvane {
+
+void Trace::line(const std::string& s) {
+    std::string full = prefix ? prefix() + s : s;
+    lines_.push_back(full);
+    if (sink) sink(full);
+}
+
+HeadlessPlatform::HeadlessPlatform(std::uint64_t seed, Trace& trace, std::string descriptor)
+    : trace_(trace), rng_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull), descriptor_(std::move(descriptor)) {}
+
+Services HeadlessPlatform::services() {
+    Services s;
+    s.sound = this;
+    s.random = this;
+    s.clock = this;
+    s.app = this;
+    s.network = this;
+    s.system = this;
+    s.log = this;
+    s.onRateChanged = [this](double fps) { trace_.line("rate " + formatNumber(fps)); };
+    return s;
+}
+
+void HeadlessPlatform::play(const std::string& asset, double fromMs, std::int32_t loops) {
+    std::string l = "sound " + asset;
+    if (fromMs != 0) l += " from=" + formatNumber(fromMs);
+    if (loops != 0) l += " loops=" + std::to_string(loops);
+    trace_.line(l);
+}
+
+void HeadlessPlatform::stopAll() { trace_.line("stopall"); }
+
+double HeadlessPlatform::next() {
+    // splitmix64: the same sequence on every machine for a seed
+    std::uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return double(z >> 11) * 0x1.0p-53;
+}
+
+double HeadlessPlatform::nowMs() const { return stage_ ? stage_->now() : 0; }
+
+void HeadlessPlatform::exit() {
+    if (exited_) return;
+    exited_ = true;
+    trace_.line("exit");
+}
+
+void HeadlessPlatform::fetchText(const std::string& url, Completion done) {
+    trace_.line("fetch " + url);
+    pending_.push_back({url, std::move(done)});
+}
+
+void HeadlessPlatform::fetchImage(const std::string& url, std::function<void(const std::string&)> done) {
+    fetchText(url, [url, done = std::move(done)](const Download& d) { done(d.ok ? url : std::string()); });
+}
+
+void HeadlessPlatform::openLink(const std::string& url, const std::string& target) {
+    trace_.line("open " + url + " " + target);
+}
+
+void HeadlessPlatform::setClipboard(const std::string& text) {
+    clipboard_ = text;
+    trace_.line("clipboard " + text);
+}
+
+void HeadlessPlatform::line(const std::string& text) { trace_.line("log " + text); }
+
+void HeadlessPlatform::serve(const std::string& url, std::string body) { served_[url] = std::move(body); }
+void HeadlessPlatform::fail(const std::string& url) { served_.erase(url); }
+void HeadlessPlatform::hold(const std::string& url) { held_.insert(url); }
+void HeadlessPlatform::release(const std::string& url) { held_.erase(url); }
+
+void HeadlessPlatform::deliverDownloads() {
+    if (exited_) return;
+    // Completions may start new downloads; those wait for the next delivery point.
+    std::vector<Pending> ready;
+    auto it = std::stable_partition(pending_.begin(), pending_.end(),
+                                    [this](const Pending& p) { return held_.count(p.url) > 0; });
+    std::move(it, pending_.end(), std::back_inserter(ready));
+    pending_.erase(it, pending_.end());
+    for (auto& p : ready) {
+        Download d;
+        auto s = served_.find(p.url);
+        if (s != served_.end()) {
+            d.ok = true;
+            d.body = s->second;
+        }
+        p.done(d);
+        if (exited_) return;
+    }
+}
+
+}  // namespace morvane

@@ -1,0 +1,171 @@
+// The stage: root of the display tree, frame loop, timers, presses, application notices, sensors.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clip.hpp"
+#include "platform/services.hpp"
+
+namespace morvane {
+
+enum class Notice { Activate, Deactivate, KeyDown };
+enum class Key { Back, Menu, Search, Other };
+
+struct KeyDownEvent {
+    Key key = Key::Other;
+    bool suppressed = false;
+    void preventDefault() { suppressed = true; }
+};
+
+// A repeating timer owned by a clip; a dead owner's timer never ticks.
+class Timer {
+public:
+    void addListener(const std::string& key, Handler h);
+    void removeListener(const std::string& key);
+    void start();
+    void stop() { running_ = false; }
+    bool running() const { return running_; }
+    double periodMs() const { return period_; }
+    double nextDue() const { return start_ + double(ticks_ + 1) * period_; }
+
+private:
+    friend class Stage;
+    Timer(Stage& s, const Clip& owner, double periodMs);
+    Stage& stage_;
+    std::shared_ptr<LifeToken> owner_;
+    double period_;
+    double start_ = 0;
+    std::uint64_t ticks_ = 0;
+    bool running_ = false;
+    std::uint64_t order_ = 0;
+    struct L {
+        std::string key;
+        std::shared_ptr<Handler> fn;
+    };
+    std::vector<L> listeners_;
+};
+
+class Sound;
+
+class Stage {
+public:
+    explicit Stage(Services services, double frameRate = 12);
+    ~Stage();
+
+    Services& services() { return services_; }
+    Clip& root() { return *root_; }
+
+    // Frame rate and time
+    double frameRate() const { return rate_; }
+    void setFrameRate(double fps);
+    double now() const { return now_; }
+    std::uint64_t framesRun() const { return frameCount_; }
+    double nextFrameAt() const { return segStart_ + double(segFrames_ + 1) * 1000.0 / rate_; }
+    double nextTimerAt() const;
+
+    // One step each; each empties the graveyard after it.
+    void runTimerTick();     // the earliest due tick, at its own time
+    void runFrame();         // one stage frame, at its due time
+    // Runs ticks and frames due up to t (ms), calling between() at every delivery point.
+    void runUntil(double t, const std::function<void()>& between = {});
+    // Runs exactly n frames with the ticks that fall due between them.
+    void runFrames(int n, const std::function<void()>& between = {});
+    void setNow(double t) { now_ = t; }
+
+    // Input
+    Clip* hitTest(double x, double y);
+    void pointerDown(double x, double y);
+    void pointerUp(double x, double y);
+    void pressClip(Clip& target);  // a press delivered to target and its ancestors
+
+    // Application notices and key-downs, registered by weak reference to an owner.
+    void addNotice(Notice n, const Clip& owner, const std::string& key, Handler h);
+    void addKeyDown(const Clip& owner, const std::string& key, std::function<void(KeyDownEvent&)> h);
+    void removeNotice(Notice n, const Clip& owner, const std::string& key);
+    void deliverNotice(Notice n);
+    bool deliverKey(Key k);  // true when the game suppressed the system's action
+
+    // Accelerometer updates, in g.
+    void addAccelListener(const Clip& owner, const std::string& key, std::function<void(double, double, double)> h);
+    void removeAccelListener(const Clip& owner, const std::string& key);
+    void deliverAccel(double x, double y, double z);
+
+    // Timers
+    Timer* createTimer(const Clip& owner, double periodMs);
+
+    // Rendering walks the visible tree.
+    void render(Canvas& canvas);
+
+    // Frees what was discarded during the step that just ended.
+    void collectGarbage();
+    void bury(std::unique_ptr<Clip> c) { graveyard_.push_back(std::move(c)); }
+    bool inAdvance() const { return inAdvance_; }
+    std::uint64_t advanceSerial() const { return advanceSerial_; }
+
+private:
+    void advanceTree(Clip& c);
+    void renderTree(Clip& c, Canvas& canvas);
+    Clip* hitTree(Clip& c, double x, double y);
+
+    struct Reg {
+        Notice kind;
+        std::shared_ptr<LifeToken> owner;
+        const Clip* ownerPtr;
+        std::string key;
+        std::shared_ptr<std::function<void(KeyDownEvent*)>> fn;
+        bool removed = false;
+    };
+    struct AccelReg {
+        std::shared_ptr<LifeToken> owner;
+        const Clip* ownerPtr;
+        std::string key;
+        std::shared_ptr<std::function<void(double, double, double)>> fn;
+        bool removed = false;
+    };
+
+    Services services_;
+    std::unique_ptr<Clip> root_;
+    double rate_;
+    double now_ = 0;
+    double segStart_ = 0;
+    std::uint64_t segFrames_ = 0;
+    std::uint64_t frameCount_ = 0;
+    std::uint64_t advanceSerial_ = 0;
+    bool inAdvance_ = false;
+    int depth_ = 0;  // nested deliveries; the graveyard waits for the outermost
+    struct Busy {
+        Stage& s;
+        explicit Busy(Stage& st) : s(st) { ++s.depth_; }
+        ~Busy() {
+            if (--s.depth_ == 0) s.collectGarbage();
+        }
+    };
+    std::vector<std::unique_ptr<Timer>> timers_;
+    std::uint64_t timerOrder_ = 0;
+    std::vector<std::shared_ptr<Reg>> regs_;
+    std::vector<std::shared_ptr<AccelReg>> accel_;
+    std::vector<std::unique_ptr<Clip>> graveyard_;
+    std::shared_ptr<LifeToken> downTarget_;
+    Clip* downClip_ = nullptr;
+};
+
+// A sound object: each play starts one independent play of its asset.
+class Sound {
+public:
+    Sound() = default;
+    Sound(Stage& stage, std::string asset) : stage_(&stage), asset_(std::move(asset)) {}
+    void play(double fromMs = 0, std::int32_t loops = 0) const {
+        if (stage_) stage_->services().sound->play(asset_, fromMs, loops);
+    }
+    const std::string& asset() const { return asset_; }
+
+private:
+    Stage* stage_ = nullptr;
+    std::string asset_;
+};
+
+}  // namespace morvane
