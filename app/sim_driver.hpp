@@ -31,6 +31,7 @@ public:
     Stage& stage() { return *stage_; }
     HeadlessPlatform& platform() { return platform_; }
     Trace& trace() { return trace_; }
+    const Trace& trace() const { return trace_; }
     kambariai_1& flow() { return *flow_; }
     Clip* find(const std::string& path);
 

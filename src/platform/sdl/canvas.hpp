@@ -1,0 +1,49 @@
+// The Canvas on an SDL renderer: shapes as triangles through SDL_RenderGeometry, text through SDL2_ttf.
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/art.hpp"
+
+namespace morvane {
+
+class SdlCanvas final : public Canvas {
+public:
+    // fontPath: a TrueType font (see findFont); text is rasterised at output resolution.
+    SdlCanvas(SDL_Renderer* renderer, const std::string& fontPath);
+    ~SdlCanvas() override;
+    SdlCanvas(const SdlCanvas&) = delete;
+    SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+    // Maps stage coordinates (800x480) to output pixels for the frame about to be drawn.
+    void beginFrame(double offsetX, double offsetY, double scale);
+    // A decoded image that image(key, ...) draws; the canvas takes the surface.
+    void setImage(const std::string& key, SDL_Surface* surface);
+
+    void save() override;
+    void restore() override;
+    void translate(double dx, double dy) override;
+    void rotate(double degrees) override;
+    void scale(double sx, double sy) override;
+    void fillRect(double x, double y, double w, double h, Color c) override;
+    void fillRoundRect(double x, double y, double w, double h, double radius, Color c) override;
+    void fillCircle(double cx, double cy, double r, Color c) override;
+    void fillEllipse(double cx, double cy, double rx, double ry, Color c) override;
+    void fillPolygon(const std::vector<Point>& pts, Color c) override;
+    void line(double x1, double y1, double x2, double y2, double width, Color c) override;
+    void strokeCircle(double cx, double cy, double r, double width, Color c) override;
+    void arc(double cx, double cy, double r, double startDeg, double endDeg, double width, Color c) override;
+    void text(const std::string& s, double x, double y, double size, Color c, Align align) override;
+    void image(const std::string& imageKey, double x, double y, double w, double h) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// A sans-serif TrueType font found through fontconfig (DejaVu Sans on Debian); empty when none.
+std::string findFont(bool bold = true);
+
+}  // namespace morvane
