@@ -1,7 +1,30 @@
 #include "levels/registry.hpp"
 
-namespace morvane {
+#include <map>
+#include <string>
 
-LevelFactory levelFactory(std::string_view) { return nullptr; }
+#include "level/engine_levels.hpp"
+#include "levels/plain_levels.hpp"
+
+namespace morvane {
+namespace {
+
+template <class T>
+std::unique_ptr<Clip> make(Stage& s) {
+    return std::make_unique<T>(s);
+}
+
+}  // namespace
+
+LevelFactory levelFactory(std::string_view className) {
+    static const std::map<std::string, LevelFactory, std::less<>> factories{
+        {"Zaidimas1_13", make<Zaidimas1_13>},   {"Zaidimas11_71", make<Zaidimas11_71>},
+        {"Zaidimas2_21", make<Zaidimas2_21>},   {"Zaidimas10_25", make<Zaidimas10_25>},
+        {"Zaidimas3_24", make<Zaidimas3_24>},   {"Zaidimas6_31", make<Zaidimas6_31>},
+        {"Zaidimas7_36", make<Zaidimas7_36>},   {"Zaidimas8_39", make<Zaidimas8_39>},
+    };
+    auto it = factories.find(className);
+    return it == factories.end() ? nullptr : it->second;
+}
 
 }  // namespace morvane
