@@ -106,7 +106,8 @@ void Stage::runUntil(double t, const std::function<void()>& between) {
         if (services_.app && services_.app->exitRequested()) return;
         double tf = nextFrameAt(), tt = nextTimerAt();
         if (std::min(tf, tt) > t) break;
-        if (tt <= tf)
+        // A tick due at the very instant of a frame comes after that frame: durations count whole frames.
+        if (tt < tf)
             runTimerTick();
         else
             runFrame();
@@ -118,7 +119,7 @@ void Stage::runFrames(int n, const std::function<void()>& between) {
     for (int done = 0; done < n;) {
         if (between) between();
         if (services_.app && services_.app->exitRequested()) return;
-        if (nextTimerAt() <= nextFrameAt()) {
+        if (nextTimerAt() < nextFrameAt()) {
             runTimerTick();
         } else {
             runFrame();
