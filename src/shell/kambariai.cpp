@@ -75,6 +75,12 @@ std::optional<std::string> kambariai_1::member(const std::string& name) const {
     if (name == "go123") return std::to_string(go123);
     if (name == "version") return version;
     if (name == "ns") return ns;
+    if (name == "frameNumber") return std::to_string(frameNumber);
+    if (name == "frameTexta") return frameTexta;
+    if (name == "frameTexta2") return frameTexta2;
+    if (name == "text") return text;
+    if (name == "text2") return text2;
+    if (name == "initialText") return initialText;
     return std::nullopt;
 }
 

@@ -30,6 +30,9 @@ public:
     XmlDocument descriptor;
     std::string ns;
     Sound mySounddjtrack, mySoundclick, mySoundstart, mySoundgameOver;
+    // Prize wheel and claim screen texts
+    std::int32_t frameNumber = 0;
+    std::string frameTexta, frameTexta2, text, text2, initialText;
 
     // A member by name as text, for the scenario driver; nothing for an unknown name.
     std::optional<std::string> member(const std::string& name) const;
