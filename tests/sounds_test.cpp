@@ -1,0 +1,78 @@
+// The synthesised sound bank: every sound present, in range, deterministic, and the music loops cleanly.
+#include "assets/sounds.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+using morvane::assets::Pcm;
+using morvane::assets::soundNames;
+using morvane::assets::synthesize;
+
+namespace {
+
+double seconds(const Pcm& p) { return double(p.samples.size()) / p.channels / p.rate; }
+
+int peakOf(const Pcm& p) {
+    int peak = 0;
+    for (auto s : p.samples) peak = std::max(peak, std::abs(int(s)));
+    return peak;
+}
+
+}  // namespace
+
+TEST(SoundBank, EveryNameHasAudibleStereoUnderMinusOneDbfs) {
+    // Rough lengths: a tick is tiny, the music is long, the rest in between.
+    const std::map<std::string_view, std::pair<double, double>> lengths{
+        {"click", {0.02, 0.08}}, {"start", {0.3, 0.8}},  {"djtrack", {16, 32.5}},    {"gameOver", {2, 3.2}},
+        {"virus2", {1, 2}},      {"badluck1", {1, 2}},   {"mySound1", {0.01, 0.05}}, {"laikas", {0.1, 0.25}},
+        {"ggg", {0.7, 1.4}},     {"d4Taip", {0.3, 0.8}}, {"d4Ne", {0.15, 0.5}},      {"stiklas", {0.4, 0.9}}};
+    ASSERT_EQ(soundNames().size(), lengths.size());
+    for (auto name : soundNames()) {
+        SCOPED_TRACE(std::string(name));
+        const Pcm p = synthesize(name);
+        EXPECT_EQ(p.rate, 44100);
+        EXPECT_EQ(p.channels, 2);
+        ASSERT_FALSE(p.samples.empty());
+        EXPECT_EQ(p.samples.size() % 2, 0u);
+        ASSERT_TRUE(lengths.count(name));
+        EXPECT_GE(seconds(p), lengths.at(name).first);
+        EXPECT_LE(seconds(p), lengths.at(name).second);
+        const int peak = peakOf(p);
+        EXPECT_LE(peak, 29205);  // -1 dBFS
+        EXPECT_GE(peak, 8000);   // not silent or barely there
+    }
+}
+
+TEST(SoundBank, UnknownNameIsEmpty) {
+    EXPECT_TRUE(synthesize("noSuchSound").samples.empty());
+    EXPECT_TRUE(synthesize("").samples.empty());
+}
+
+TEST(SoundBank, FollowsTheRequestedRate) {
+    const Pcm a = synthesize("d4Taip", 44100), b = synthesize("d4Taip", 22050);
+    EXPECT_EQ(b.rate, 22050);
+    EXPECT_NEAR(seconds(a), seconds(b), 0.01);
+}
+
+TEST(SoundBank, IsDeterministic) {
+    for (auto name : soundNames()) EXPECT_EQ(synthesize(name).samples, synthesize(name).samples) << name;
+}
+
+TEST(SoundBank, MusicLoopSeamIsLikeAnyOtherStep) {
+    const Pcm p = synthesize("djtrack");
+    const std::size_t frames = p.samples.size() / 2;
+    for (int ch = 0; ch < 2; ++ch) {
+        auto at = [&](std::size_t f) { return int(p.samples[2 * f + ch]); };
+        double total = 0;
+        for (std::size_t f = 1; f < frames; ++f) total += std::abs(at(f) - at(f - 1));
+        const double typical = total / double(frames - 1);
+        EXPECT_LE(std::abs(at(0) - at(frames - 1)), 3 * typical + 1) << "channel " << ch;
+        // The end is still playing: no fade-out to silence.
+        double tail = 0;
+        for (std::size_t f = frames - 4410; f < frames; ++f) tail += std::abs(at(f));
+        EXPECT_GT(tail / 4410, 300) << "channel " << ch;
+    }
+}
