@@ -85,7 +85,8 @@ void Clip::enterFrame(int frame) {
     current_ = frame;
     onEnter(frame);
     applyPlacements(frame);
-    if (alive()) frameScript(frame);
+    // A child's first frame may have moved us on; that move ran its own frame's script.
+    if (alive() && current_ == frame) frameScript(frame);
 }
 
 void Clip::applyPlacements(int frame) {

@@ -1,0 +1,35 @@
+// Small drawing helpers shared by the drawers: colour mixing, outlines, shaded text, backdrops.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/art.hpp"
+
+namespace morvane::assets::kit {
+
+inline constexpr double kPi = 3.14159265358979323846;
+
+Color mix(Color a, Color b, double t);  // t = 0 gives a, 1 gives b
+Color withAlpha(Color c, double alpha);  // alpha 0..1, multiplied into c's own
+double clamp01(double t);
+double easeOut(double t);
+double easeInOut(double t);
+
+// Regular polygon or star about (cx, cy); rotation in degrees clockwise from pointing up.
+std::vector<Point> regular(double cx, double cy, double r, int sides, double rotationDeg = 0);
+std::vector<Point> star(double cx, double cy, double outer, double inner, int points, double rotationDeg = 0);
+std::vector<Point> heart(double cx, double cy, double size);
+void strokeRoundRect(Canvas& c, double x, double y, double w, double h, double r, double width, Color col);
+void strokePolygon(Canvas& c, const std::vector<Point>& pts, double width, Color col);
+
+// Text with a soft drop shadow below it.
+void shadowText(Canvas& c, const std::string& s, double x, double y, double size, Color col, Align a = Align::Center,
+                double drop = 3);
+// Full-stage vertical gradient from top to bottom colour.
+void gradient(Canvas& c, double x, double y, double w, double h, Color top, Color bottom, int bands = 48);
+// The common night-sky backdrop of every screen, with faint figures drifting on it.
+void backdrop(Canvas& c, int seed, bool figures = true);
+// A translucent rounded card.
+void card(Canvas& c, double x, double y, double w, double h, double r = 18);
+
+}  // namespace morvane::assets::kit

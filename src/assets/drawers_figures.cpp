@@ -1,0 +1,187 @@
+// The figures and what shows them: tiles, the target and the two markers placed on tiles.
+#include <cmath>
+
+#include "assets/draw_kit.hpp"
+#include "assets/drawers.hpp"
+#include "assets/figures.hpp"
+
+namespace morvane::assets {
+namespace {
+
+using namespace kit;
+
+// One colour per outer shape: a second cue besides the shape, never the only one.
+constexpr Color kShapeFill[kFigureShapes] = {
+    {0x2f, 0x86, 0xe6, 255},  // circle: blue
+    {0x1f, 0xa8, 0x78, 255},  // square: green
+    {0xf0, 0x6e, 0x24, 255},  // triangle: orange
+    {0x7c, 0x52, 0xd8, 255},  // hexagon: violet
+    {0xe8, 0xa4, 0x10, 255},  // star: amber
+    {0x1c, 0x8f, 0xa8, 255},  // cross: teal
+    {0xe2, 0x3e, 0x62, 255},  // heart: red
+};
+// Where each shape's inner mark sits (its visual centre), in the 100-unit figure box.
+constexpr Point kMarkCentre[kFigureShapes] = {{0, 0}, {0, 0}, {0, 8}, {0, 0}, {0, 2}, {0, 0}, {0, -3}};
+
+std::vector<Point> crossOutline(double arm, double half) {
+    return {{-half, -arm}, {half, -arm}, {half, -half}, {arm, -half}, {arm, half},   {half, half},
+            {half, arm},   {-half, arm}, {-half, half}, {-arm, half}, {-arm, -half}, {-half, -half}};
+}
+
+// The outer shape, grown by `grow` units all round (the outline pass draws it grown, in a darker tone).
+void outerShape(Canvas& c, int shape, double grow, Color col) {
+    switch (shape) {
+        case 0: c.fillCircle(0, 0, 33 + grow, col); break;
+        case 1: c.fillRoundRect(-27 - grow, -27 - grow, 54 + 2 * grow, 54 + 2 * grow, 9 + grow, col); break;
+        case 2: c.fillPolygon(regular(0, 7, 40 + 2 * grow, 3), col); break;
+        case 3: c.fillPolygon(regular(0, 0, 36 + grow * 1.15, 6), col); break;
+        case 4: c.fillPolygon(star(0, 3, 42 + grow * 1.7, 21 + grow, 5), col); break;
+        case 5: c.fillPolygon(crossOutline(34 + grow, 15 + grow), col); break;
+        default: c.fillPolygon(heart(0, 0, 68 + grow * 2.2), col); break;
+    }
+}
+
+void innerMark(Canvas& c, int mark, Color col) {
+    switch (mark) {
+        case 0: c.fillCircle(0, 0, 9, col); break;
+        case 1: c.strokeCircle(0, 0, 8.5, 4.6, col); break;
+        case 2: c.fillRoundRect(-13, -3.8, 26, 7.6, 3, col); break;
+        case 3:
+            c.fillRect(-12, -3.4, 24, 6.8, col);
+            c.fillRect(-3.4, -12, 6.8, 24, col);
+            break;
+        case 4: c.fillPolygon(regular(0, 2, 13, 3), col); break;
+        case 5: c.fillRect(-7.5, -7.5, 15, 15, col); break;
+        case 6:
+            c.fillCircle(-7.5, 0, 5, col);
+            c.fillCircle(7.5, 0, 5, col);
+            break;
+        case 7:
+            for (const Point& p : regular(0, 0.5, 8, 3)) c.fillCircle(p.x, p.y, 4.4, col);
+            break;
+        default:
+            c.fillRect(-11, -8.5, 22, 5.6, col);
+            c.fillRect(-11, 2.9, 22, 5.6, col);
+            break;
+    }
+}
+
+// The look-alike mark of digit d: a dot (0-4) or a dash (5-9) at one of five angles between star points.
+void variantMark(Canvas& c, int d, Color col) {
+    double a = (36 + 72 * (d % 5)) * kPi / 180, sx = std::sin(a), cy = -std::cos(a);
+    if (d < 5) {
+        c.fillCircle(42 * sx, 42 * cy, 5, col);
+    } else {
+        // A short dash along the ring, so it never reads as a dot.
+        double tx = -cy * 6.5, ty = sx * 6.5;
+        c.line(42 * sx - tx, 42 * cy - ty, 42 * sx + tx, 42 * cy + ty, 4.6, col);
+    }
+}
+
+void tileFace(Canvas& c, double half) {
+    c.fillRoundRect(-half, -half + 2.5, 2 * half, 2 * half, 8, Color{0x0d, 0x0c, 0x24, 110});
+    c.fillRoundRect(-half, -half, 2 * half, 2 * half, 8, palette::paper);
+    c.fillRoundRect(-half + 3, half - 6, 2 * half - 6, 3, 1.5, Color{0xe6, 0xdc, 0xcc, 255});
+}
+
+void tileBack(Canvas& c, double half) {
+    c.fillRoundRect(-half, -half + 2.5, 2 * half, 2 * half, 8, Color{0x0d, 0x0c, 0x24, 110});
+    c.fillRoundRect(-half, -half, 2 * half, 2 * half, 8, palette::dusk);
+    strokeRoundRect(c, -half + 4, -half + 4, 2 * half - 8, 2 * half - 8, 5, 1.5, withAlpha(palette::gold, 0.5));
+    c.fillPolygon(regular(0, 0, half * 0.42, 4), withAlpha(palette::gold, 0.75));
+    c.fillPolygon(regular(0, 0, half * 0.2, 4), palette::dusk);
+}
+
+}  // namespace
+
+FigureLook figureLook(int n) {
+    if (n < kFirstFigure) return {};
+    if (n <= kLastBaseFigure) {
+        int i = n - kFirstFigure;
+        return {i % kFigureShapes, i / kFigureShapes, -1};
+    }
+    FigureLook base = figureLook(n / 10);
+    base.variant = n % 10;
+    return base;
+}
+
+void drawFigure(Canvas& c, int figure, double size) {
+    FigureLook look = figureLook(figure);
+    if (look.shape < 0) return;
+    c.save();
+    c.scale(size / 100, size / 100);
+    Color fill = kShapeFill[look.shape];
+    outerShape(c, look.shape, 3.2, mix(fill, palette::ink, 0.55));
+    outerShape(c, look.shape, 0, fill);
+    c.save();
+    c.translate(kMarkCentre[look.shape].x, kMarkCentre[look.shape].y);
+    c.scale(1.25, 1.25);  // marks read better a little larger than their drawing box
+    innerMark(c, look.mark, palette::white);
+    c.restore();
+    if (look.variant >= 0) variantMark(c, look.variant, palette::ink);
+    c.restore();
+}
+
+void drawFigureGhost(Canvas& c, int figure, double size) {
+    FigureLook look = figureLook(figure);
+    if (look.shape < 0) return;
+    c.save();
+    c.scale(size / 100, size / 100);
+    outerShape(c, look.shape, 0, Color{0xff, 0xff, 0xff, 16});
+    c.translate(kMarkCentre[look.shape].x, kMarkCentre[look.shape].y);
+    innerMark(c, look.mark, Color{0xff, 0xff, 0xff, 20});
+    c.restore();
+}
+
+void drawTile(Canvas& c, const Clip& clip) {
+    int f = clip.currentFrame();
+    if (f <= 1) return tileBack(c, 24);
+    tileFace(c, 24);
+    drawFigure(c, f, 50);
+}
+
+void drawTarget(Canvas& c, const Clip& clip) {
+    int f = clip.currentFrame();
+    // A glowing gold frame: the one thing on screen the player looks for.
+    c.fillRoundRect(-58, -55, 116, 116, 22, Color{0x0d, 0x0c, 0x24, 120});
+    c.fillRoundRect(-55, -55, 110, 110, 20, palette::gold);
+    c.fillRoundRect(-55, -55, 110, 55, 20, Color{0xff, 0xe0, 0x86, 255});
+    c.fillRect(-55, -20, 110, 20, palette::gold);
+    if (f <= 1) {
+        c.save();
+        c.scale(2, 2);
+        tileBack(c, 24);
+        c.restore();
+        return;
+    }
+    c.fillRoundRect(-48, -48, 96, 96, 15, palette::paper);
+    drawFigure(c, f, 96);
+}
+
+void drawAnswerMarker(Canvas& c, const Clip&) {
+    // The tile that was right: a gold ring with four arrows pointing at it.
+    c.strokeCircle(0, 0, 35, 7, Color{0x0d, 0x0c, 0x24, 120});
+    c.strokeCircle(0, 0, 34, 5, palette::gold);
+    for (int k = 0; k < 4; ++k) {
+        c.save();
+        c.rotate(45 + 90 * k);
+        c.fillPolygon({{0, -38}, {-8, -50}, {8, -50}}, palette::ink);
+        c.fillPolygon({{0, -40}, {-6, -49}, {6, -49}}, palette::gold);
+        c.restore();
+    }
+}
+
+void drawSuccessMarker(Canvas& c, const Clip&) {
+    // The tile the player found: a green frame, a tick badge and a few sparkles.
+    strokeRoundRect(c, -30, -30, 60, 60, 11, 7, Color{0x0d, 0x0c, 0x24, 110});
+    strokeRoundRect(c, -30, -30, 60, 60, 11, 5, palette::mint);
+    c.fillCircle(27, -27, 12, palette::ink);
+    c.fillCircle(27, -27, 10.5, palette::mint);
+    c.line(21.5, -27, 25.5, -22.5, 3.2, palette::white);
+    c.line(25, -22.5, 32.5, -32, 3.2, palette::white);
+    c.fillPolygon(star(-33, -31, 7, 2.6, 4), palette::gold);
+    c.fillPolygon(star(-36, 30, 5, 2, 4), palette::white);
+    c.fillPolygon(star(34, 33, 6, 2.2, 4), palette::gold);
+}
+
+}  // namespace morvane::assets

@@ -1,0 +1,126 @@
+// The level's own clips beside the board: the clock, the success sequence and the lives display.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "assets/draw_kit.hpp"
+#include "assets/drawers.hpp"
+
+namespace morvane::assets {
+namespace {
+
+using namespace kit;
+
+constexpr int kClockRunEnd = 101;  // frames 1..101 run the time down; 102.. is time up
+constexpr Color kShadow{0x0d, 0x0c, 0x24, 120};
+
+void clockFace(Canvas& c, double remaining, int frame) {
+    // Colour and motion both warn: the pie turns gold then red, and in the last fifth the dial shakes.
+    Color pie = remaining > 0.4 ? palette::mint : remaining > 0.2 ? palette::gold : palette::rose;
+    if (remaining <= 0.2 && frame < kClockRunEnd) c.rotate((frame % 2 ? 5 : -5) * (1 - remaining * 3));
+    c.fillCircle(0, 3, 52, kShadow);
+    c.fillCircle(0, 0, 52, palette::ink);
+    c.fillCircle(0, 0, 46, Color{0x2e, 0x2a, 0x52, 255});
+    if (remaining > 0) c.arc(0, 0, 44, 0, 360 * remaining, 0, pie);
+    // Hour ticks; the warning quarter (the last 40%) is marked by longer ticks.
+    for (int k = 0; k < 12; ++k) {
+        double a = k * 30 * kPi / 180, s = std::sin(a), co = -std::cos(a);
+        bool warn = k >= 8 || k == 0;
+        double r0 = warn ? 38 : 41;
+        c.line(r0 * s, r0 * co, 46 * s, 46 * co, warn ? 3.2 : 2.2, withAlpha(palette::white, 0.8));
+    }
+    // The hand at the edge of what is left.
+    double a = 360 * remaining * kPi / 180;
+    c.line(0, 0, 40 * std::sin(a), -40 * std::cos(a), 4, palette::white);
+    c.fillCircle(0, 0, 7, palette::white);
+    c.fillCircle(0, 0, 3.5, palette::ink);
+    // The bell on top: a shape cue that the clock rings as time runs short.
+    c.fillRoundRect(-9, -62, 18, 9, 3, palette::ink);
+    c.fillRoundRect(-6, -60, 12, 5, 2, pie);
+}
+
+void timeUp(Canvas& c, int frame) {
+    int t = frame - (kClockRunEnd + 1);  // 0..39
+    double pulse = 1 + 0.06 * std::sin(t * 0.9) * std::exp(-t * 0.05);
+    c.scale(pulse, pulse);
+    c.fillCircle(0, 3, 52, kShadow);
+    c.fillCircle(0, 0, 52, palette::ink);
+    c.fillCircle(0, 0, 46, palette::rose);
+    c.fillRoundRect(-9, -62, 18, 9, 3, palette::ink);
+    // An hourglass shape says "empty" without relying on the red.
+    c.fillPolygon({{-14, -30}, {14, -30}, {2, -16}, {2, -14}, {-2, -14}, {-2, -16}}, palette::white);
+    c.fillPolygon({{-2, -14}, {2, -14}, {2, -12}, {14, 2}, {-14, 2}, {-2, -12}}, withAlpha(palette::white, 0.35));
+    c.text("TIME", 0, 13, 17, palette::white, Align::Center);
+    c.text("UP!", 0, 32, 17, palette::white, Align::Center);
+}
+
+}  // namespace
+
+void drawClock(Canvas& c, const Clip& clip) {
+    int f = clip.currentFrame();
+    c.save();
+    if (f <= kClockRunEnd)
+        clockFace(c, double(kClockRunEnd - f) / (kClockRunEnd - 1), f);
+    else
+        timeUp(c, f);
+    c.restore();
+}
+
+void drawSuccess(Canvas& c, const Clip& clip) {
+    int f = clip.currentFrame();
+    if (f <= 1) return;  // idle
+    double t = (f - 2) / 27.0;
+    // A burst of stars flying out from the found tile's side of the board.
+    for (int k = 0; k < 14; ++k) {
+        double a = (k * 360.0 / 14 + 11) * kPi / 180;
+        double r = 40 + 230 * easeOut(t * 1.3) * (0.75 + 0.25 * ((k * 7) % 4) / 3.0);
+        double fade = 1 - clamp01((t - 0.55) / 0.45);
+        double sz = 9 + (k % 3) * 4;
+        Color col = k % 2 ? palette::gold : palette::white;
+        c.save();
+        c.translate(r * std::sin(a), -r * std::cos(a) * 0.8);
+        c.rotate(t * 240 + k * 30);
+        c.fillPolygon(star(0, 0, sz, sz * 0.45, 5), withAlpha(col, fade));
+        c.restore();
+    }
+    // The banner pops in with a small overshoot and stays.
+    double pop = t < 0.25 ? easeOut(t / 0.25) * 1.15 : 1.15 - 0.15 * clamp01((t - 0.25) / 0.15);
+    c.save();
+    c.scale(pop, pop);
+    c.fillRoundRect(-170, -40, 340, 88, 26, kShadow);
+    c.fillRoundRect(-170, -46, 340, 88, 26, palette::ink);
+    c.fillRoundRect(-164, -40, 328, 76, 22, palette::gold);
+    c.fillRoundRect(-164, -40, 328, 34, 22, Color{0xff, 0xde, 0x7a, 255});
+    c.fillRect(-164, -16, 328, 12, palette::gold);
+    c.text("WELL DONE!", 0, -1, 42, palette::ink, Align::Center);
+    for (int k = 0; k < 3; ++k) {
+        double show = clamp01((t - 0.3 - 0.1 * k) / 0.12);
+        if (show <= 0) continue;
+        double sz = (k == 1 ? 22 : 17) * easeOut(show);
+        c.fillPolygon(star(-40 + 40 * k, k == 1 ? -62 : -54, sz + 3, (sz + 3) * 0.47, 5), palette::ink);
+        c.fillPolygon(star(-40 + 40 * k, k == 1 ? -62 : -54, sz, sz * 0.47, 5), palette::gold);
+    }
+    c.restore();
+}
+
+void drawLives(Canvas& c, const Clip& clip) {
+    int lost = std::clamp(clip.currentFrame() - 1, 0, 3);
+    c.text("LIVES", 0, -34, 15, withAlpha(palette::white, 0.75), Align::Center);
+    for (int k = 0; k < 3; ++k) {
+        double x = (k - 1) * 52;
+        // Lives are lost from the right; a lost one is an empty outline with a cross, not just a grey heart.
+        bool gone = k >= 3 - lost;
+        if (!gone) {
+            c.fillPolygon(heart(x, 2, 44), palette::ink);
+            c.fillPolygon(heart(x, 0, 40), palette::rose);
+            c.fillEllipse(x - 8, -7, 6, 4, Color{0xff, 0xff, 0xff, 110});
+        } else {
+            c.fillPolygon(heart(x, 0, 40), Color{0x1b, 0x1a, 0x33, 200});
+            strokePolygon(c, heart(x, 0, 40), 2.5, withAlpha(palette::white, 0.35));
+            c.line(x - 9, -9, x + 9, 9, 3.5, withAlpha(palette::white, 0.55));
+            c.line(x + 9, -9, x - 9, 9, 3.5, withAlpha(palette::white, 0.55));
+        }
+    }
+}
+
+}  // namespace morvane::assets

@@ -1,0 +1,348 @@
+// The screen flow's backdrops and fixed texts, the intro, the countdown, the music toggle and the controls.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "assets/draw_kit.hpp"
+#include "assets/drawers.hpp"
+
+namespace morvane::assets {
+namespace {
+
+using namespace kit;
+
+constexpr std::array<int, 12> kLevelScreens{5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 30, 32};
+constexpr std::array<int, 11> kGoScreens{6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 31};
+constexpr Color kShadow{0x0d, 0x0c, 0x24, 130};
+
+int levelOrder(int screen) {
+    for (std::size_t i = 0; i < kLevelScreens.size(); ++i)
+        if (kLevelScreens[i] == screen) return int(i) + 1;
+    return 0;
+}
+int goOrder(int screen) {
+    for (std::size_t i = 0; i < kGoScreens.size(); ++i)
+        if (kGoScreens[i] == screen) return int(i) + 1;
+    return 0;
+}
+
+// The word mark: gold letters on a dark outline with a drop shadow.
+void title(Canvas& c, const std::string& word, double x, double y, double size) {
+    c.text(word, x, y + size * 0.09, size, kShadow, Align::Center);
+    for (int k = 0; k < 12; ++k) {
+        double a = k * kPi / 6;
+        c.text(word, x + std::cos(a) * size * 0.05, y + std::sin(a) * size * 0.05, size, palette::ink, Align::Center);
+    }
+    c.text(word, x, y, size, palette::gold, Align::Center);
+}
+
+void heading(Canvas& c, const std::string& s, double y, double size = 40, Color col = palette::gold) {
+    shadowText(c, s, 400, y, size, col, Align::Center, 3);
+}
+
+void body(Canvas& c, const std::string& s, double y, double size = 20, double alpha = 0.9) {
+    c.text(s, 400, y, size, withAlpha(palette::white, alpha), Align::Center);
+}
+
+void miniTile(Canvas& c, double x, double y, int figure, double size) {
+    c.save();
+    c.translate(x, y);
+    c.fillRoundRect(-size / 2, -size / 2 + 2, size, size, size * 0.16, kShadow);
+    c.fillRoundRect(-size / 2, -size / 2, size, size, size * 0.16, palette::paper);
+    drawFigure(c, figure, size);
+    c.restore();
+}
+
+void levelBackdrop(Canvas& c, int level) {
+    backdrop(c, 100 + level, false);
+    // Board panel for the 9 x 7 tiles (centres 62 + 55.5 col, 100 + 55.5 row).
+    c.fillRoundRect(30, 72, 508, 397, 20, Color{0x0b, 0x0a, 0x22, 110});
+    c.fillRoundRect(28, 68, 508, 397, 20, Color{0x14, 0x13, 0x33, 215});
+    strokeRoundRect(c, 28, 68, 508, 397, 20, 2, Color{0xff, 0xff, 0xff, 40});
+    for (int row = 0; row < 7; ++row)
+        for (int col = 0; col < 9; ++col)
+            c.fillRoundRect(62 + 55.5 * col - 26, 100 + 55.5 * row - 26, 52, 52, 9, Color{0xff, 0xff, 0xff, 14});
+    // Right-hand column: clock, target and lives.
+    c.fillRoundRect(574, 66, 196, 400, 20, Color{0x0b, 0x0a, 0x22, 110});
+    c.fillRoundRect(572, 62, 196, 400, 20, Color{0x14, 0x13, 0x33, 215});
+    strokeRoundRect(c, 572, 62, 196, 400, 20, 2, Color{0xff, 0xff, 0xff, 40});
+    c.fillRoundRect(610, 168, 124, 22, 11, withAlpha(palette::gold, 0.22));
+    c.text("FIND THIS", 672, 179, 14, palette::gold, Align::Center);
+    shadowText(c, "LEVEL " + std::to_string(level), 32, 36, 28, palette::white, Align::Left, 2);
+    c.text(level < 10 ? "Find the target's twin!" : "Look very closely!", 200, 37, 15, withAlpha(palette::white, 0.6),
+           Align::Left);
+    // Twelve pips show how far through the run the player is.
+    for (int k = 0; k < 12; ++k) {
+        double x = 500 + k * 18, y = 36;
+        if (k < level)
+            c.fillPolygon(star(x, y, 8, 3.6, 5), k + 1 == level ? palette::gold : withAlpha(palette::gold, 0.6));
+        else
+            c.fillCircle(x, y, 3.5, withAlpha(palette::white, 0.3));
+    }
+}
+
+void goScreen(Canvas& c, int order) {
+    backdrop(c, 200 + order);
+    card(c, 150, 60, 500, 240, 28);
+    for (int k = 0; k < 3; ++k) {
+        double x = 340 + 60 * k, y = k == 1 ? 98 : 108, s = k == 1 ? 28 : 22;
+        c.fillPolygon(star(x, y + 2, s + 4, (s + 4) * 0.47, 5), palette::ink);
+        c.fillPolygon(star(x, y, s, s * 0.47, 5), palette::gold);
+    }
+    heading(c, "Level " + std::to_string(order) + " complete!", 168, 40);
+    body(c, "Next up: Level " + std::to_string(order + 1), 222, 24);
+    body(c, order + 1 >= 10 ? "Almost there. Look very closely!" : "The figures get trickier...", 260, 17, 0.65);
+}
+
+void preGame(Canvas& c) {
+    backdrop(c, 3);
+    heading(c, "How to play", 48, 36);
+    card(c, 110, 80, 580, 190, 24);
+    // A small picture of the rule: the target on the left, one matching tile among others.
+    c.save();
+    c.translate(200, 160);
+    c.fillRoundRect(-44, -44, 88, 88, 16, palette::gold);
+    c.fillRoundRect(-38, -38, 76, 76, 12, palette::paper);
+    drawFigure(c, 23, 76);
+    c.restore();
+    c.text("target", 200, 220, 14, withAlpha(palette::white, 0.7), Align::Center);
+    c.fillPolygon({{262, 148}, {300, 148}, {300, 136}, {322, 160}, {300, 184}, {300, 172}, {262, 172}}, palette::gold);
+    const int figs[8] = {9, 31, 23, 16, 44, 37, 52, 29};
+    for (int k = 0; k < 8; ++k) {
+        double x = 370 + (k % 4) * 66, y = 128 + (k / 4) * 64;
+        miniTile(c, x, y, figs[k], 54);
+        if (figs[k] == 23) strokeRoundRect(c, x - 31, y - 31, 62, 62, 11, 4, palette::mint);
+    }
+    body(c, "Find the tile that matches the figure!", 250, 20);
+    body(c, "Be quick before the clock runs out. Three wrong taps and it's over.", 288, 15, 0.7);
+}
+
+void mainMenu(Canvas& c) {
+    backdrop(c, 2);
+    // Figures orbiting the word mark.
+    const int figs[10] = {2, 10, 18, 26, 34, 42, 50, 58, 13, 45};
+    for (int k = 0; k < 10; ++k) {
+        double a = (k * 36 + 8) * kPi / 180;
+        double x = 400 + 330 * std::sin(a), y = 150 - 110 * std::cos(a);
+        if (y > 210 || y < 20) continue;
+        c.save();
+        c.translate(x, y);
+        c.rotate(k * 17 - 40);
+        miniTile(c, 0, 0, figs[k], 46);
+        c.restore();
+    }
+    title(c, "MORVANE", 400, 118, 82);
+    c.text("spot the twin tile", 400, 190, 20, withAlpha(palette::white, 0.8), Align::Center);
+}
+
+void about(Canvas& c) {
+    backdrop(c, 27);
+    title(c, "MORVANE", 400, 62, 52);
+    card(c, 140, 108, 520, 220, 24);
+    body(c, "A reflex game of twelve levels.", 140, 20);
+    body(c, "Find the tile that shows the target's figure", 176, 17, 0.8);
+    body(c, "before the clock runs out.", 200, 17, 0.8);
+    body(c, "Design, code, art and sound: the Morvane team", 240, 16, 0.65);
+    body(c, "Everything you see and hear is made by code.", 264, 16, 0.65);
+}
+
+void gameOver(Canvas& c) {
+    backdrop(c, 26);
+    card(c, 170, 70, 460, 210, 28);
+    heading(c, "GAME OVER", 130, 54, palette::rose);
+    body(c, "Out of time or out of tries.", 196, 20);
+    body(c, "Give it another go!", 232, 18, 0.7);
+}
+
+void complete(Canvas& c) {
+    backdrop(c, 33);
+    // A trophy made of simple shapes.
+    c.save();
+    c.translate(400, 130);
+    c.fillCircle(0, 0, 80, withAlpha(palette::gold, 0.12));
+    c.strokeCircle(-38, -22, 16, 7, palette::ink);
+    c.strokeCircle(38, -22, 16, 7, palette::ink);
+    c.strokeCircle(-38, -22, 15, 4.5, palette::gold);
+    c.strokeCircle(38, -22, 15, 4.5, palette::gold);
+    c.fillPolygon({{-40, -48}, {40, -48}, {34, -6}, {14, 16}, {-14, 16}, {-34, -6}}, palette::ink);
+    c.fillPolygon({{-36, -45}, {36, -45}, {31, -8}, {12, 13}, {-12, 13}, {-31, -8}}, palette::gold);
+    c.fillRect(-7, 14, 14, 18, palette::gold);
+    c.fillRoundRect(-28, 30, 56, 14, 4, palette::ink);
+    c.fillRoundRect(-25, 32, 50, 10, 3, palette::accent);
+    c.fillPolygon(star(0, -22, 14, 6.4, 5), palette::white);
+    c.restore();
+    for (int k = 0; k < 12; ++k) {
+        double a = k * 30 * kPi / 180;
+        c.fillPolygon(star(400 + 150 * std::sin(a), 130 - 95 * std::cos(a), 7, 3, 4), k % 2 ? palette::gold : palette::white);
+    }
+    heading(c, "You completed all levels!", 230, 36);
+    body(c, "Twelve boards, sharp eyes. Share your win!", 274, 18, 0.8);
+}
+
+void prizeScreen(Canvas& c, int screen) {
+    backdrop(c, screen);
+    if (screen == 25) {
+        heading(c, "PRIZES", 46, 36);
+        card(c, 100, 80, 600, 320, 24);
+    } else if (screen == 28) {
+        heading(c, "PRIZE WHEEL", 40, 32);
+        c.fillCircle(400, 170, 126, Color{0x0b, 0x0a, 0x22, 90});
+    } else {
+        heading(c, "Claim your prize", 70, 36);
+        body(c, "Enter your wallet address below", 204, 17, 0.75);
+    }
+}
+
+// Beamed eighth notes, the music symbol.
+void note(Canvas& c, Color col) {
+    c.fillEllipse(-7, 8, 5.5, 4.2, col);
+    c.fillEllipse(7, 5, 5.5, 4.2, col);
+    c.line(-2.2, 8, -2.2, -10, 2.6, col);
+    c.line(11.8, 5, 11.8, -13, 2.6, col);
+    c.fillPolygon({{-3.5, -12}, {13.1, -15}, {13.1, -10}, {-3.5, -7}}, col);
+}
+
+}  // namespace
+
+void drawScreens(Canvas& c, const Clip& clip) {
+    int s = clip.currentFrame();
+    if (int level = levelOrder(s)) return levelBackdrop(c, level);
+    if (int order = goOrder(s)) return goScreen(c, order);
+    switch (s) {
+        case 1: return backdrop(c, 1, false);
+        case 2: return mainMenu(c);
+        case 3: return preGame(c);
+        case 4:
+            backdrop(c, 4);
+            return heading(c, "Get ready!", 70, 34, palette::white);
+        case 25: case 28: case 29: return prizeScreen(c, s);
+        case 26: return gameOver(c);
+        case 27: return about(c);
+        case 33: return complete(c);
+        default: return backdrop(c, s);
+    }
+}
+
+void drawIntro(Canvas& c, const Clip& clip) {
+    int f = clip.currentFrame();
+    double t = (f - 1) / 49.0;
+    backdrop(c, 1, false);
+    // Twelve tiles fly in from outside and settle on a ring, then the word mark drops in.
+    for (int k = 0; k < 12; ++k) {
+        double start = k * 0.025, u = easeOut((t - start) / 0.45);
+        double a = (k * 30 + 15) * kPi / 180;
+        double rx = 280 + 600 * (1 - u), ry = 150 + 420 * (1 - u);
+        double x = 400 + rx * std::sin(a + (1 - u) * 1.4), y = 232 - ry * std::cos(a + (1 - u) * 1.4);
+        c.save();
+        c.translate(x, y);
+        c.rotate((1 - u) * 300 + k * 9);
+        miniTile(c, 0, 0, 2 + k * 5, 52);
+        c.restore();
+    }
+    double w = easeOut((t - 0.42) / 0.3);
+    if (w > 0) {
+        c.save();
+        c.translate(400, 220);
+        double s = 0.4 + 0.6 * w + 0.08 * std::sin(clamp01((t - 0.42) / 0.3) * kPi);
+        c.scale(s, s);
+        title(c, "MORVANE", 0, 0, 86);
+        c.restore();
+    }
+    double sub = clamp01((t - 0.75) / 0.2);
+    if (sub > 0) c.text("spot the twin tile", 400, 300, 22, withAlpha(palette::white, sub * 0.85), Align::Center);
+}
+
+void drawCountdown(Canvas& c, const Clip& clip) {
+    int f = clip.currentFrame();
+    std::string label;
+    double t;
+    Color col;
+    if (f <= 12) {
+        label = "3", t = (f - 1) / 12.0, col = palette::sky;
+    } else if (f <= 25) {
+        label = "2", t = (f - 13) / 13.0, col = palette::mint;
+    } else if (f <= 37) {
+        label = "1", t = (f - 26) / 12.0, col = palette::accent;
+    } else {
+        label = "GO!", t = 0.4, col = palette::gold;
+    }
+    // Each number lands big and settles, with a ring sweeping round while it stands.
+    double s = 1.5 - 0.5 * easeOut(t / 0.35);
+    c.save();
+    c.fillCircle(0, 6, 112, Color{0x0b, 0x0a, 0x22, 110});
+    c.fillCircle(0, 0, 110, palette::ink);
+    c.fillCircle(0, 0, 100, col);
+    c.fillCircle(0, 0, 84, mix(col, palette::ink, 0.25));
+    if (label != "GO!") c.arc(0, 0, 92, 0, 360 * (1 - t), 8, withAlpha(palette::white, 0.85));
+    c.scale(s, s);
+    double size = label == "GO!" ? 74 : 120;
+    c.text(label, 0, 8, size, kShadow, Align::Center);
+    c.text(label, 0, 2, size, palette::white, Align::Center);
+    c.restore();
+}
+
+void drawMusicButton(Canvas& c, const Clip&) {
+    c.fillCircle(0, 2, 23, kShadow);
+    c.fillCircle(0, 0, 23, palette::ink);
+    c.fillCircle(0, 0, 20, palette::dusk);
+    c.arc(0, 0, 17, 290, 430, 2.5, Color{0xff, 0xff, 0xff, 60});
+}
+
+void drawMusicIcon(Canvas& c, const Clip& clip) {
+    if (clip.currentFrame() <= 1) {
+        note(c, palette::white);
+        return;
+    }
+    note(c, withAlpha(palette::white, 0.45));
+    c.line(-14, 14, 14, -14, 6, palette::dusk);
+    c.line(-14, 14, 14, -14, 3.2, palette::rose);
+}
+
+void drawButton(Canvas& c, const std::string& label, double w, double h, ButtonStyle style) {
+    double x = -w / 2, y = -h / 2, r = std::min(h / 2, 26.0);
+    Color top, base, text = palette::white;
+    switch (style) {
+        case ButtonStyle::Primary: top = Color{0xff, 0xa4, 0x5c, 255}, base = palette::accent; break;
+        case ButtonStyle::Secondary: top = Color{0x7e, 0xc4, 0xff, 255}, base = Color{0x3d, 0x8f, 0xe0, 255}; break;
+        case ButtonStyle::Round: top = palette::gold, base = Color{0xe8, 0xa4, 0x10, 255}, text = palette::ink; break;
+    }
+    if (style == ButtonStyle::Round) {
+        double rr = std::min(w, h) / 2;
+        c.fillCircle(0, 4, rr, kShadow);
+        c.fillCircle(0, 0, rr, palette::ink);
+        c.fillCircle(0, 0, rr - 3, base);
+        c.fillEllipse(0, -rr * 0.35, rr * 0.6, rr * 0.35, withAlpha(top, 0.8));
+        c.text(label, 0, 0, rr * 0.7, text, Align::Center);
+        return;
+    }
+    c.fillRoundRect(x, y + 5, w, h, r, kShadow);
+    c.fillRoundRect(x, y, w, h, r, palette::ink);
+    c.fillRoundRect(x + 3, y + 3, w - 6, h - 6, r - 3, mix(base, palette::ink, 0.3));
+    c.fillRoundRect(x + 3, y + 3, w - 6, h - 10, r - 3, base);
+    c.fillRoundRect(x + 10, y + 6, w - 20, (h - 10) * 0.38, (h - 10) * 0.19, withAlpha(top, 0.7));
+    double size = std::min(h * 0.42, 30.0);
+    c.text(label, 0, -2 + 1.5, size, Color{0x0d, 0x0c, 0x24, 90}, Align::Center);
+    c.text(label, 0, -2, size, text, Align::Center);
+}
+
+void drawTextField(Canvas& c, const Clip& clip, double size, Align align, Color color) {
+    auto* field = dynamic_cast<const TextField*>(&clip);
+    if (!field || field->text().empty()) return;
+    c.text(field->text(), 0, 1.5, size, Color{0x0d, 0x0c, 0x24, 120}, align);
+    c.text(field->text(), 0, 0, size, color, align);
+}
+
+void drawInputField(Canvas& c, const Clip& clip, double w, double h) {
+    auto* field = dynamic_cast<const TextField*>(&clip);
+    double x = -w / 2, y = -h / 2;
+    c.fillRoundRect(x, y + 3, w, h, 12, kShadow);
+    c.fillRoundRect(x, y, w, h, 12, palette::ink);
+    c.fillRoundRect(x + 2.5, y + 2.5, w - 5, h - 5, 10, palette::paper);
+    if (field && !field->text().empty())
+        c.text(field->text(), x + 16, 0, h * 0.42, palette::ink, Align::Left);
+    else
+        c.text("wallet address", x + 16, 0, h * 0.42, Color{0x23, 0x1f, 0x3a, 110}, Align::Left);
+}
+
+}  // namespace morvane::assets

@@ -1,0 +1,496 @@
+// SdlCanvas: shapes tessellated in output pixels with a one-pixel alpha fringe for antialiasing,
+// text rasterised by SDL2_ttf at the on-screen size and cached as textures.
+#include "platform/sdl/canvas.hpp"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr float kFringe = 1.0f;     // output pixels of the antialiasing ramp
+constexpr std::size_t kTextCacheMax = 512;
+
+// x' = a*x + c*y + e, y' = b*x + d*y + f
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    Point apply(double x, double y) const { return {a * x + c * y + e, b * x + d * y + f}; }
+    Affine times(const Affine& m) const {  // this * m: m applied first
+        return {a * m.a + c * m.b, b * m.a + d * m.b, a * m.c + c * m.d, b * m.c + d * m.d,
+                a * m.e + c * m.f + e, b * m.e + d * m.f + f};
+    }
+    double scaleFactor() const { return std::sqrt(std::fabs(a * d - b * c)); }
+};
+
+struct V2 {
+    float x, y;
+};
+V2 operator+(V2 p, V2 q) { return {p.x + q.x, p.y + q.y}; }
+V2 operator-(V2 p, V2 q) { return {p.x - q.x, p.y - q.y}; }
+V2 operator*(V2 p, float s) { return {p.x * s, p.y * s}; }
+float cross(V2 p, V2 q) { return p.x * q.y - p.y * q.x; }
+V2 normalised(V2 p) {
+    float l = std::sqrt(p.x * p.x + p.y * p.y);
+    return l > 1e-6f ? V2{p.x / l, p.y / l} : V2{0, 0};
+}
+
+double signedArea(const std::vector<V2>& p) {
+    double s = 0;
+    for (std::size_t i = 0, n = p.size(); i < n; ++i) s += cross(p[i], p[(i + 1) % n]);
+    return s / 2;
+}
+
+bool insideTriangle(V2 p, V2 a, V2 b, V2 c) {
+    float d1 = cross(b - a, p - a), d2 = cross(c - b, p - b), d3 = cross(a - c, p - c);
+    return d1 >= 0 && d2 >= 0 && d3 >= 0;
+}
+
+// Ear clipping of a simple polygon given counter-clockwise (positive area); indices into pts.
+std::vector<int> triangulate(const std::vector<V2>& pts) {
+    std::vector<int> out, idx(pts.size());
+    for (std::size_t i = 0; i < pts.size(); ++i) idx[i] = int(i);
+    int guard = 0;
+    while (idx.size() > 3 && guard < 10000) {
+        ++guard;
+        bool clipped = false;
+        for (std::size_t i = 0, n = idx.size(); i < n; ++i) {
+            int ia = idx[(i + n - 1) % n], ib = idx[i], ic = idx[(i + 1) % n];
+            V2 a = pts[ia], b = pts[ib], c = pts[ic];
+            if (cross(b - a, c - b) <= 0) continue;  // reflex
+            bool empty = true;
+            for (int j : idx)
+                if (j != ia && j != ib && j != ic && insideTriangle(pts[j], a, b, c)) {
+                    empty = false;
+                    break;
+                }
+            if (!empty) continue;
+            out.insert(out.end(), {ia, ib, ic});
+            idx.erase(idx.begin() + long(i));
+            clipped = true;
+            break;
+        }
+        if (!clipped) break;  // not simple: fan the rest
+    }
+    for (std::size_t i = 1; i + 1 < idx.size(); ++i) out.insert(out.end(), {idx[0], idx[i], idx[i + 1]});
+    return out;
+}
+
+SDL_Vertex vert(V2 p, Color c, std::uint8_t alpha) {
+    SDL_Vertex v;
+    v.position = {p.x, p.y};
+    v.color = {c.r, c.g, c.b, alpha};
+    v.tex_coord = {0, 0};
+    return v;
+}
+
+struct TextKey {
+    std::string s;
+    int px;
+    std::uint32_t rgb;
+    bool operator<(const TextKey& o) const { return std::tie(s, px, rgb) < std::tie(o.s, o.px, o.rgb); }
+};
+
+struct TextEntry {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    std::list<TextKey>::iterator lru;
+};
+
+}  // namespace
+
+struct SdlCanvas::Impl {
+    SDL_Renderer* r;
+    std::string fontPath;
+    bool ttfOwned = false;
+    Affine base;
+    Affine cur;
+    std::vector<Affine> stack;
+    std::map<int, TTF_Font*> fonts;
+    std::map<TextKey, TextEntry> texts;
+    std::list<TextKey> lru;  // most recent first
+    std::unordered_map<std::string, SDL_Texture*> images;
+    std::vector<SDL_Vertex> verts;
+    // Translucent shapes are drawn opaque here first, then blended once: the software rasteriser
+    // covers some pixels on shared triangle edges twice, which shows as seams in see-through fills.
+    SDL_Texture* scratch = nullptr;
+    int outW = 0, outH = 0;
+    bool scratchFailed = false;
+
+    V2 dev(double x, double y) const {
+        Point p = cur.apply(x, y);
+        return {float(p.x), float(p.y)};
+    }
+
+    // Segments for a curve of radius r (local units) so the chord error stays under a quarter pixel.
+    int segments(double r, double sweepDeg = 360) const {
+        double rd = std::max(0.5, r * cur.scaleFactor());
+        double step = 2 * std::acos(std::max(-1.0, 1 - 0.25 / rd));
+        int n = int(std::ceil((sweepDeg * kPi / 180.0) / std::max(step, 1e-3)));
+        return std::clamp(n, std::max(3, int(sweepDeg / 30)), 512);
+    }
+
+    void flush(std::uint8_t alpha = 255) {
+        if (verts.empty()) return;
+        if (alpha == 255 || !ensureScratch()) {
+            if (alpha != 255)
+                for (SDL_Vertex& v : verts) v.color.a = std::uint8_t(v.color.a * alpha / 255);
+            SDL_RenderGeometry(r, nullptr, verts.data(), int(verts.size()), nullptr, 0);
+            verts.clear();
+            return;
+        }
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const SDL_Vertex& v : verts) {
+            x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y);
+            x1 = std::max(x1, v.position.x), y1 = std::max(y1, v.position.y);
+        }
+        int ix0 = std::max(0, int(std::floor(x0)) - 1), iy0 = std::max(0, int(std::floor(y0)) - 1);
+        int ix1 = std::min(outW, int(std::ceil(x1)) + 1), iy1 = std::min(outH, int(std::ceil(y1)) + 1);
+        if (ix1 <= ix0 || iy1 <= iy0) {
+            verts.clear();
+            return;
+        }
+        SDL_Rect box{ix0, iy0, ix1 - ix0, iy1 - iy0};
+        SDL_Texture* prev = SDL_GetRenderTarget(r);
+        SDL_SetRenderTarget(r, scratch);
+        SDL_Color col = verts.front().color;
+        // Cleared to the shape's own colour at zero alpha, so the fringe keeps its colour as it fades.
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, col.r, col.g, col.b, 0);
+        SDL_RenderFillRect(r, &box);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(r, nullptr, verts.data(), int(verts.size()), nullptr, 0);
+        verts.clear();
+        SDL_SetRenderTarget(r, prev);
+        SDL_SetTextureAlphaMod(scratch, alpha);
+        SDL_RenderCopy(r, scratch, &box, &box);
+    }
+
+    bool ensureScratch() {
+        if (scratchFailed) return false;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(r, &w, &h);
+        if (scratch && w == outW && h == outH) return true;
+        if (scratch) SDL_DestroyTexture(scratch);
+        outW = w, outH = h;
+        scratch = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!scratch) {
+            scratchFailed = true;
+            return false;
+        }
+        SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+
+    void tri(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+        verts.push_back(a);
+        verts.push_back(b);
+        verts.push_back(c);
+    }
+
+    // A closed outline in output pixels, filled, with an outward alpha ramp.
+    void fillOutline(std::vector<V2> p, Color c) {
+        if (p.size() < 3 || c.a == 0) return;
+        std::uint8_t alpha = c.a;
+        c.a = 255;
+        double area = signedArea(p);
+        if (std::fabs(area) < 1e-4) return;
+        if (area < 0) std::reverse(p.begin(), p.end());
+        bool convex = true;
+        for (std::size_t i = 0, n = p.size(); i < n && convex; ++i)
+            convex = cross(p[(i + 1) % n] - p[i], p[(i + 2) % n] - p[(i + 1) % n]) >= -1e-3f;
+        std::vector<int> t;
+        if (convex) {
+            // A fan from the centroid keeps triangles fat, which the software rasteriser prefers.
+            V2 mid{0, 0};
+            for (V2 q : p) mid = mid + q;
+            mid = mid * (1.0f / float(p.size()));
+            for (std::size_t i = 0, n = p.size(); i < n; ++i)
+                tri(vert(mid, c, c.a), vert(p[i], c, c.a), vert(p[(i + 1) % n], c, c.a));
+        } else {
+            t = triangulate(p);
+        }
+        for (std::size_t i = 0; i + 2 < t.size(); i += 3) tri(vert(p[t[i]], c, c.a), vert(p[t[i + 1]], c, c.a), vert(p[t[i + 2]], c, c.a));
+        std::size_t n = p.size();
+        std::vector<V2> outer(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            V2 prev = p[(i + n - 1) % n], here = p[i], next = p[(i + 1) % n];
+            // Counter-clockwise in y-down output means the outward normal of (dx,dy) is (dy,-dx).
+            V2 e1 = normalised(here - prev), e2 = normalised(next - here);
+            V2 n1{e1.y, -e1.x}, n2{e2.y, -e2.x};
+            V2 m = normalised(n1 + n2);
+            float cosHalf = m.x * n1.x + m.y * n1.y;
+            float len = cosHalf > 0.25f ? kFringe / cosHalf : kFringe * 4;
+            outer[i] = here + m * len;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            std::size_t j = (i + 1) % n;
+            tri(vert(p[i], c, c.a), vert(p[j], c, c.a), vert(outer[j], c, 0));
+            tri(vert(p[i], c, c.a), vert(outer[j], c, 0), vert(outer[i], c, 0));
+        }
+        flush(alpha);
+    }
+
+    // A band between two matching polylines in output pixels (strokes), ramped on both long edges.
+    void fillBand(const std::vector<V2>& a, const std::vector<V2>& b, bool closed, Color c) {
+        std::size_t n = std::min(a.size(), b.size());
+        if (n < 2 || c.a == 0) return;
+        std::uint8_t alpha = c.a;
+        c.a = 255;
+        std::size_t segs = closed ? n : n - 1;
+        std::vector<V2> ao(n), bo(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            V2 dir = normalised(a[i] - b[i]);
+            ao[i] = a[i] + dir * kFringe;
+            bo[i] = b[i] - dir * kFringe;
+        }
+        for (std::size_t i = 0; i < segs; ++i) {
+            std::size_t j = (i + 1) % n;
+            tri(vert(a[i], c, c.a), vert(a[j], c, c.a), vert(b[j], c, c.a));
+            tri(vert(a[i], c, c.a), vert(b[j], c, c.a), vert(b[i], c, c.a));
+            tri(vert(a[i], c, c.a), vert(a[j], c, c.a), vert(ao[j], c, 0));
+            tri(vert(a[i], c, c.a), vert(ao[j], c, 0), vert(ao[i], c, 0));
+            tri(vert(b[i], c, c.a), vert(b[j], c, c.a), vert(bo[j], c, 0));
+            tri(vert(b[i], c, c.a), vert(bo[j], c, 0), vert(bo[i], c, 0));
+        }
+        flush(alpha);
+    }
+
+    void localOutline(const std::vector<Point>& pts, Color c) {
+        std::vector<V2> p;
+        p.reserve(pts.size());
+        for (const Point& q : pts) p.push_back(dev(q.x, q.y));
+        fillOutline(std::move(p), c);
+    }
+
+    TTF_Font* font(int px) {
+        auto it = fonts.find(px);
+        if (it != fonts.end()) return it->second;
+        TTF_Font* f = fontPath.empty() ? nullptr : TTF_OpenFont(fontPath.c_str(), px);
+        if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        fonts[px] = f;  // a failure is remembered too: no retry every frame
+        return f;
+    }
+
+    TextEntry* textTexture(const std::string& s, int px, Color c) {
+        TextKey key{s, px, (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b};
+        auto it = texts.find(key);
+        if (it != texts.end()) {
+            lru.splice(lru.begin(), lru, it->second.lru);
+            return &it->second;
+        }
+        TTF_Font* f = font(px);
+        if (!f) return nullptr;
+        SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{c.r, c.g, c.b, 255});
+        if (!surf) return nullptr;
+        SDL_Texture* tex = SDL_CreateTextureFromSurface(r, surf);
+        TextEntry e{tex, surf->w, surf->h, {}};
+        SDL_FreeSurface(surf);
+        if (!tex) return nullptr;
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        while (texts.size() >= kTextCacheMax && !lru.empty()) {
+            auto old = texts.find(lru.back());
+            if (old != texts.end()) {
+                SDL_DestroyTexture(old->second.tex);
+                texts.erase(old);
+            }
+            lru.pop_back();
+        }
+        lru.push_front(key);
+        e.lru = lru.begin();
+        return &texts.emplace(key, e).first->second;
+    }
+
+    // A texture onto the local rectangle, through the current transform.
+    void texturedQuad(SDL_Texture* tex, double x, double y, double w, double h, std::uint8_t alpha) {
+        SDL_SetTextureAlphaMod(tex, alpha);
+        if (std::fabs(cur.b) < 1e-9 && std::fabs(cur.c) < 1e-9) {
+            V2 p = dev(x, y), q = dev(x + w, y + h);
+            SDL_FRect dst{std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y)};
+            SDL_RenderCopyF(r, tex, nullptr, &dst);
+            return;
+        }
+        V2 c[4] = {dev(x, y), dev(x + w, y), dev(x + w, y + h), dev(x, y + h)};
+        SDL_Vertex v[4];
+        const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i = 0; i < 4; ++i) {
+            v[i].position = {c[i].x, c[i].y};
+            v[i].color = {255, 255, 255, 255};
+            v[i].tex_coord = {uv[i][0], uv[i][1]};
+        }
+        const int order[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(r, tex, v, 4, order, 6);
+    }
+};
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const std::string& fontPath) : impl_(std::make_unique<Impl>()) {
+    impl_->r = renderer;
+    impl_->fontPath = fontPath;
+    if (!TTF_WasInit()) impl_->ttfOwned = TTF_Init() == 0;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlCanvas::~SdlCanvas() {
+    for (auto& [k, e] : impl_->texts) SDL_DestroyTexture(e.tex);
+    for (auto& [k, t] : impl_->images) SDL_DestroyTexture(t);
+    if (impl_->scratch) SDL_DestroyTexture(impl_->scratch);
+    for (auto& [k, f] : impl_->fonts)
+        if (f) TTF_CloseFont(f);
+    if (impl_->ttfOwned) TTF_Quit();
+}
+
+void SdlCanvas::beginFrame(double offsetX, double offsetY, double scale) {
+    impl_->base = Affine{scale, 0, 0, scale, offsetX, offsetY};
+    impl_->cur = impl_->base;
+    impl_->stack.clear();
+    SDL_SetRenderDrawBlendMode(impl_->r, SDL_BLENDMODE_BLEND);
+}
+
+void SdlCanvas::setImage(const std::string& key, SDL_Surface* surface) {
+    auto it = impl_->images.find(key);
+    if (it != impl_->images.end()) {
+        SDL_DestroyTexture(it->second);
+        impl_->images.erase(it);
+    }
+    if (!surface) return;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(impl_->r, surface);
+    SDL_FreeSurface(surface);
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        impl_->images[key] = tex;
+    }
+}
+
+void SdlCanvas::save() { impl_->stack.push_back(impl_->cur); }
+
+void SdlCanvas::restore() {
+    if (impl_->stack.empty()) return;
+    impl_->cur = impl_->stack.back();
+    impl_->stack.pop_back();
+}
+
+void SdlCanvas::translate(double dx, double dy) { impl_->cur = impl_->cur.times(Affine{1, 0, 0, 1, dx, dy}); }
+
+void SdlCanvas::rotate(double degrees) {
+    double rad = degrees * kPi / 180.0, cs = std::cos(rad), sn = std::sin(rad);
+    impl_->cur = impl_->cur.times(Affine{cs, sn, -sn, cs, 0, 0});
+}
+
+void SdlCanvas::scale(double sx, double sy) { impl_->cur = impl_->cur.times(Affine{sx, 0, 0, sy, 0, 0}); }
+
+void SdlCanvas::fillRect(double x, double y, double w, double h, Color c) {
+    if (w <= 0 || h <= 0) return;
+    impl_->localOutline({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, c);
+}
+
+void SdlCanvas::fillRoundRect(double x, double y, double w, double h, double radius, Color c) {
+    if (w <= 0 || h <= 0) return;
+    double rr = std::clamp(radius, 0.0, std::min(w, h) / 2);
+    if (rr <= 0.01) return fillRect(x, y, w, h, c);
+    int n = std::max(2, impl_->segments(rr, 90));
+    std::vector<Point> p;
+    const double cx[4] = {x + w - rr, x + w - rr, x + rr, x + rr};
+    const double cy[4] = {y + rr, y + h - rr, y + h - rr, y + rr};
+    for (int k = 0; k < 4; ++k) {
+        double start = -90 + 90 * k;  // top-right corner sweeps from -90 to 0 degrees, and so on
+        for (int i = 0; i <= n; ++i) {
+            double a = (start + 90.0 * i / n) * kPi / 180.0;
+            p.push_back({cx[k] + rr * std::cos(a), cy[k] + rr * std::sin(a)});
+        }
+    }
+    impl_->localOutline(p, c);
+}
+
+void SdlCanvas::fillCircle(double cx, double cy, double r, Color c) { fillEllipse(cx, cy, r, r, c); }
+
+void SdlCanvas::fillEllipse(double cx, double cy, double rx, double ry, Color c) {
+    if (rx <= 0 || ry <= 0) return;
+    int n = impl_->segments(std::max(rx, ry));
+    std::vector<Point> p(n);
+    for (int i = 0; i < n; ++i) {
+        double a = 2 * kPi * i / n;
+        p[i] = {cx + rx * std::cos(a), cy + ry * std::sin(a)};
+    }
+    impl_->localOutline(p, c);
+}
+
+void SdlCanvas::fillPolygon(const std::vector<Point>& pts, Color c) { impl_->localOutline(pts, c); }
+
+void SdlCanvas::line(double x1, double y1, double x2, double y2, double width, Color c) {
+    double dx = x2 - x1, dy = y2 - y1, len = std::sqrt(dx * dx + dy * dy);
+    if (len < 1e-9 || width <= 0) return;
+    double nx = -dy / len * width / 2, ny = dx / len * width / 2;
+    std::vector<V2> a{impl_->dev(x1 + nx, y1 + ny), impl_->dev(x2 + nx, y2 + ny)};
+    std::vector<V2> b{impl_->dev(x1 - nx, y1 - ny), impl_->dev(x2 - nx, y2 - ny)};
+    impl_->fillBand(a, b, false, c);
+}
+
+void SdlCanvas::strokeCircle(double cx, double cy, double r, double width, Color c) {
+    if (r <= 0 || width <= 0) return;
+    int n = impl_->segments(r + width / 2);
+    std::vector<V2> a(n), b(n);
+    double ro = r + width / 2, ri = std::max(0.0, r - width / 2);
+    for (int i = 0; i < n; ++i) {
+        double t = 2 * kPi * i / n, cs = std::cos(t), sn = std::sin(t);
+        a[i] = impl_->dev(cx + ro * cs, cy + ro * sn);
+        b[i] = impl_->dev(cx + ri * cs, cy + ri * sn);
+    }
+    impl_->fillBand(a, b, true, c);
+}
+
+void SdlCanvas::arc(double cx, double cy, double r, double startDeg, double endDeg, double width, Color c) {
+    if (r <= 0) return;
+    double sweep = endDeg - startDeg;
+    if (std::fabs(sweep) < 1e-6) return;
+    if (std::fabs(sweep) >= 360) {
+        if (width <= 0) return fillCircle(cx, cy, r, c);
+        return strokeCircle(cx, cy, r, width, c);
+    }
+    double outerR = width > 0 ? r + width / 2 : r;
+    int n = std::max(1, impl_->segments(outerR, std::fabs(sweep)));
+    auto at = [&](double rad, int i) {
+        double t = (startDeg + sweep * i / n) * kPi / 180.0;  // clockwise from 12 o'clock
+        return Point{cx + rad * std::sin(t), cy - rad * std::cos(t)};
+    };
+    if (width <= 0) {
+        std::vector<Point> p{{cx, cy}};
+        for (int i = 0; i <= n; ++i) p.push_back(at(r, i));
+        impl_->localOutline(p, c);
+        return;
+    }
+    std::vector<V2> a(n + 1), b(n + 1);
+    double ri = std::max(0.0, r - width / 2);
+    for (int i = 0; i <= n; ++i) {
+        Point po = at(outerR, i), pi = at(ri, i);
+        a[i] = impl_->dev(po.x, po.y);
+        b[i] = impl_->dev(pi.x, pi.y);
+    }
+    impl_->fillBand(a, b, false, c);
+}
+
+void SdlCanvas::text(const std::string& s, double x, double y, double size, Color c, Align align) {
+    if (s.empty() || size <= 0 || c.a == 0) return;
+    double k = impl_->cur.scaleFactor();
+    int px = std::clamp(int(std::lround(size * k)), 4, 400);
+    TextEntry* e = impl_->textTexture(s, px, c);
+    if (!e) return;
+    // The texture is at output resolution; in local units it spans w/k by h/k.
+    double lw = e->w / k, lh = e->h / k;
+    double left = align == Align::Left ? x : align == Align::Center ? x - lw / 2 : x - lw;
+    impl_->texturedQuad(e->tex, left, y - lh / 2, lw, lh, c.a);
+}
+
+void SdlCanvas::image(const std::string& imageKey, double x, double y, double w, double h) {
+    auto it = impl_->images.find(imageKey);
+    if (it == impl_->images.end() || w <= 0 || h <= 0) return;
+    impl_->texturedQuad(it->second, x, y, w, h, 255);
+}
+
+}  // namespace morvane

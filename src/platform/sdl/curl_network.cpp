@@ -1,0 +1,158 @@
+// HTTPS with peer verification, few redirects to web schemes only, size caps and time-outs: remote input is hostile.
+#include "platform/sdl/curl_network.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace morvane {
+
+struct CurlNetwork::Transfer {
+    CURL* easy = nullptr;
+    std::string body;
+    std::size_t cap = 0;
+    bool overflow = false;
+    Completion done;
+};
+
+namespace {
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
+}
+
+}  // namespace
+
+SDL_Surface* decodeImage(const std::string& body, int maxSide) {
+    // Check the declared size before decoding: a small body can claim a giant bitmap.
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (body.size() < 33 || !std::equal(kSignature, kSignature + 8, reinterpret_cast<const unsigned char*>(body.data())))
+        return nullptr;
+    const auto* ihdr = reinterpret_cast<const unsigned char*>(body.data()) + 8;
+    if (std::string(reinterpret_cast<const char*>(ihdr) + 4, 4) != "IHDR") return nullptr;
+    std::uint32_t w = bigEndian32(ihdr + 8), h = bigEndian32(ihdr + 12);
+    if (w == 0 || h == 0 || w > std::uint32_t(maxSide) || h > std::uint32_t(maxSide)) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(body.data(), int(body.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_LoadTyped_RW(rw, 1, "PNG");
+    if (s && (s->w > maxSide || s->h > maxSide)) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+CurlNetwork::CurlNetwork(ImageSink imageSink, NetworkLimits limits)
+    : imageSink_(std::move(imageSink)), limits_(limits) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+}
+
+CurlNetwork::~CurlNetwork() {
+    auto* multi = static_cast<CURLM*>(multi_);
+    for (auto& t : transfers_) {
+        curl_multi_remove_handle(multi, t->easy);
+        curl_easy_cleanup(t->easy);
+    }
+    transfers_.clear();
+    if (multi) curl_multi_cleanup(multi);
+    curl_global_cleanup();
+}
+
+void CurlNetwork::fetchText(const std::string& url, Completion done) { start(url, limits_.maxTextBytes, std::move(done)); }
+
+void CurlNetwork::fetchImage(const std::string& url, std::function<void(const std::string&)> done) {
+    start(url, limits_.maxImageBytes, [this, url, done = std::move(done)](const Download& d) {
+        SDL_Surface* s = d.ok ? decodeImage(d.body, limits_.maxImageSide) : nullptr;
+        if (!s) return done(std::string());
+        if (imageSink_)
+            imageSink_(url, s);
+        else
+            SDL_FreeSurface(s);
+        done(url);
+    });
+}
+
+void CurlNetwork::start(const std::string& url, std::size_t cap, Completion done) {
+    auto t = std::make_unique<Transfer>();
+    t->cap = cap;
+    t->done = std::move(done);
+    CURL* e = multi_ ? curl_easy_init() : nullptr;
+    if (!e) {
+        failed_.push_back(std::move(t->done));
+        return;
+    }
+    t->easy = e;
+    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(limits_.maxRedirects));
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(cap));
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Morvane");
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    // The cap also holds when the server sends no length or lies about it.
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, +[](char* data, std::size_t size, std::size_t count, void* user) -> std::size_t {
+        auto* tr = static_cast<Transfer*>(user);
+        std::size_t n = size * count;
+        if (tr->body.size() + n > tr->cap) {
+            tr->overflow = true;
+            return 0;
+        }
+        tr->body.append(data, n);
+        return n;
+    });
+    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
+        curl_easy_cleanup(e);
+        failed_.push_back(std::move(t->done));
+        return;
+    }
+    transfers_.push_back(std::move(t));
+}
+
+void CurlNetwork::poll() {
+    if (closed_) return;
+    auto* multi = static_cast<CURLM*>(multi_);
+    // Completions may start downloads; those are moved on from the next poll.
+    std::vector<std::pair<Completion, Download>> ready;
+    for (auto& f : failed_) ready.emplace_back(std::move(f), Download{});
+    failed_.clear();
+    if (multi && !transfers_.empty()) {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+            if (m->msg != CURLMSG_DONE) continue;
+            CURL* e = m->easy_handle;
+            Transfer* t = nullptr;
+            curl_easy_getinfo(e, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            long status = 0;
+            curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+            Download d;
+            d.ok = m->data.result == CURLE_OK && status >= 200 && status < 300 && !t->overflow;
+            if (d.ok) d.body = std::move(t->body);
+            curl_multi_remove_handle(multi, e);
+            curl_easy_cleanup(e);
+            auto it = std::find_if(transfers_.begin(), transfers_.end(), [t](const auto& p) { return p.get() == t; });
+            if (it != transfers_.end()) {
+                ready.emplace_back(std::move((*it)->done), std::move(d));
+                transfers_.erase(it);
+            }
+        }
+    }
+    for (auto& [done, d] : ready) {
+        if (closed_) return;
+        if (done) done(d);
+    }
+}
+
+}  // namespace morvane

@@ -1,0 +1,45 @@
+// The sound bank on SDL2_mixer: every sound synthesised by our own generators into a chunk.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "platform/services.hpp"
+
+struct Mix_Chunk;
+
+namespace morvane {
+
+// A repeat count as SDL_mixer's extra plays: 0 and 1 play once, the endless count loops for good.
+int mixerLoops(std::int32_t loops);
+
+class MixerSoundBank final : public SoundBank {
+public:
+    // Opens the audio device; without one the bank stays silent and says so once.
+    MixerSoundBank();
+    ~MixerSoundBank() override;
+    MixerSoundBank(const MixerSoundBank&) = delete;
+    MixerSoundBank& operator=(const MixerSoundBank&) = delete;
+
+    bool open() const { return open_; }
+    // Synthesises every sound now rather than on its first play.
+    void loadAll();
+
+    void play(const std::string& asset, double fromMs, std::int32_t loops) override;
+    void stopAll() override;
+
+private:
+    Mix_Chunk* chunk(const std::string& asset);
+    Mix_Chunk* chunkFrom(const std::string& asset, double fromMs);
+
+    bool open_ = false;
+    int rate_ = 44100;
+    std::uint16_t format_ = 0;
+    int channels_ = 2;
+    int mixChannels_ = 32;
+    std::map<std::string, Mix_Chunk*> chunks_;  // null: nothing to play
+    std::map<std::pair<std::string, std::uint32_t>, Mix_Chunk*> offsets_;
+};
+
+}  // namespace morvane

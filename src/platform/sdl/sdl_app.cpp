@@ -1,0 +1,344 @@
+// The stage loop: SDL events in, stage frames at the stage rate from the real clock, a render when anything moved.
+#include "platform/sdl/sdl_app.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/descriptor.hpp"
+#include "platform/sdl/canvas.hpp"
+#include "platform/sdl/curl_network.hpp"
+#include "platform/sdl/desktop_system.hpp"
+#include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/mixer_sound_bank.hpp"
+#include "platform/sdl/shake.hpp"
+#include "platform/stage.hpp"
+#include "shell/game.hpp"
+
+namespace morvane {
+namespace {
+
+constexpr double kMaxCatchUpMs = 250;   // after a longer stall the game resumes rather than races
+constexpr int kNetworkPollMs = 10;      // wake-up period while a download is in flight
+constexpr double kStandardGravity = 9.80665;
+constexpr double kShakeG = 2;
+
+class DesktopServices final : public Random, public Clock, public Application, public DebugLog {
+public:
+    DesktopServices() : rng_(std::random_device{}()), start_(SDL_GetTicks64()) {}
+    double next() override { return double(rng_() >> 11) * 0x1.0p-53; }
+    // Stage time: real time less the stalls that were skipped.
+    double nowMs() const override { return double(SDL_GetTicks64() - start_) - skippedMs; }
+    void exit() override { exitFlag_ = true; }
+    bool exitRequested() const override { return exitFlag_; }
+    std::string descriptorXml() const override { return readDescriptorBesideBinary(); }
+    void line(const std::string& text) override {
+        std::string l = text + '\n';
+        std::fwrite(l.data(), 1, l.size(), stderr);
+    }
+    double skippedMs = 0;
+
+private:
+    std::mt19937_64 rng_;
+    Uint64 start_;
+    bool exitFlag_ = false;
+};
+
+struct SdlDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
+};
+
+class DesktopGame {
+public:
+    DesktopGame(SDL_Window* window, SDL_Renderer* renderer, const DesktopOptions& options)
+        : options_(options),
+          window_(window),
+          renderer_(renderer),
+          canvas_(renderer, findFont()),
+          network_([this](const std::string& key, SDL_Surface* s) { canvas_.setImage(key, s); }) {
+        Services s;
+        s.sound = &sound_;
+        s.random = &services_;
+        s.clock = &services_;
+        s.app = &services_;
+        s.network = &network_;
+        s.system = &system_;
+        s.log = &services_;
+        stage_ = std::make_unique<Stage>(std::move(s));
+        SDL_StopTextInput();  // on by default in SDL; only a clicked text field takes typing
+        startGame(*stage_);
+    }
+
+    ~DesktopGame() {
+        network_.close();
+        // The stage's clips hold services; they go first.
+        stage_.reset();
+        controllers_.clear();
+    }
+
+    int run();
+
+private:
+    void handle(const SDL_Event& e);
+    void press(double winX, double winY, bool down);
+    void key(const SDL_KeyboardEvent& k);
+    void setActive(bool active);
+    void accel(double x, double y, double z) { stage_->deliverAccel(x, y, z); }
+    void afterFirstFrame();
+    void render();
+    bool hasAccelController() const { return accelControllers_ > 0; }
+    TextInput* focusedInput() const {
+        return focus_ && focus_->alive && focusClip_ && focusClip_->shown() ? focusClip_ : nullptr;
+    }
+
+    DesktopOptions options_;
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SdlCanvas canvas_;
+    DesktopServices services_;
+    MixerSoundBank sound_;
+    CurlNetwork network_;
+    DesktopSystem system_;
+    std::unique_ptr<Stage> stage_;
+    Letterbox box_;
+    bool active_ = false;
+    bool dirty_ = true;
+    ShakeDetector shake_;
+    int accelControllers_ = 0;
+    std::vector<std::unique_ptr<SDL_GameController, SdlDeleter>> controllers_;
+    SDL_FingerID finger_ = 0;
+    bool fingerDown_ = false;
+    std::shared_ptr<LifeToken> focus_;
+    TextInput* focusClip_ = nullptr;
+};
+
+void DesktopGame::render() {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    box_ = Letterbox::fit(outW, outH);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Rect stageRect{int(std::lround(box_.offsetX)), int(std::lround(box_.offsetY)),
+                       int(std::lround(Letterbox::kStageW * box_.scale)), int(std::lround(Letterbox::kStageH * box_.scale))};
+    SDL_RenderSetClipRect(renderer_, &stageRect);
+    canvas_.beginFrame(box_.offsetX, box_.offsetY, box_.scale);
+    stage_->render(canvas_);
+    SDL_RenderPresent(renderer_);
+    dirty_ = false;
+}
+
+void DesktopGame::afterFirstFrame() {
+    // Both can take long: they wait until the player already sees the game.
+    sound_.loadAll();
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "morvane: no game controllers (%s)\n", SDL_GetError());
+}
+
+void DesktopGame::setActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    stage_->deliverNotice(active ? Notice::Activate : Notice::Deactivate);
+}
+
+void DesktopGame::press(double winX, double winY, bool down) {
+    // Window points to output pixels (they differ on high-DPI screens), then to the stage.
+    int winW = 1, winH = 1, outW = 1, outH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    box_ = Letterbox::fit(outW, outH);
+    double sx = box_.stageX(winX * outW / std::max(winW, 1)), sy = box_.stageY(winY * outH / std::max(winH, 1));
+    if (!down) {
+        stage_->pointerUp(sx, sy);
+        return;
+    }
+    if (!Letterbox::onStage(sx, sy)) return;
+    auto* input = dynamic_cast<TextInput*>(stage_->hitTest(sx, sy));
+    if (input && input != focusedInput()) {
+        focus_ = input->life();
+        focusClip_ = input;
+        SDL_StartTextInput();
+    } else if (!input && focus_) {
+        focus_.reset();
+        focusClip_ = nullptr;
+        SDL_StopTextInput();
+    }
+    stage_->pointerDown(sx, sy);
+}
+
+void DesktopGame::key(const SDL_KeyboardEvent& k) {
+    SDL_Keycode sym = k.keysym.sym;
+    if (sym == SDLK_BACKSPACE) {
+        if (TextInput* in = focusedInput()) {
+            std::string t = in->text();
+            // Drop one whole UTF-8 character.
+            while (!t.empty() && (static_cast<unsigned char>(t.back()) & 0xC0) == 0x80) t.pop_back();
+            if (!t.empty()) t.pop_back();
+            in->setText(t);
+            dirty_ = true;
+        }
+        return;
+    }
+    if (k.repeat) return;
+    Key mapped = Key::Other;
+    if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK)
+        mapped = Key::Back;
+    else if (sym == SDLK_MENU || sym == SDLK_F1)
+        mapped = Key::Menu;
+    else if (sym == SDLK_F3 || sym == SDLK_AC_SEARCH)
+        mapped = Key::Search;
+    stage_->deliverKey(mapped);
+    if (sym == SDLK_SPACE && !focusedInput() && !hasAccelController() && !services_.exitRequested())
+        accel(kShakeG, 0, 0);
+}
+
+void DesktopGame::handle(const SDL_Event& e) {
+    // Motion and sensor streams come many times a frame; the next stage frame shows what they changed.
+    if (e.type != SDL_MOUSEMOTION && e.type != SDL_CONTROLLERSENSORUPDATE && e.type != SDL_CONTROLLERAXISMOTION &&
+        e.type != SDL_JOYAXISMOTION)
+        dirty_ = true;
+    switch (e.type) {
+        case SDL_QUIT: services_.exit(); break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: setActive(true); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: setActive(false); break;
+                case SDL_WINDOWEVENT_CLOSE: services_.exit(); break;
+                default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touch arrives as finger events; SDL's mouse copies of them would press twice.
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                press(e.button.x, e.button.y, e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && !hasAccelController() &&
+                shake_.motion(e.motion.xrel / std::max(box_.scale, 1e-6), double(e.motion.timestamp)))
+                accel(kShakeG, 0, 0);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP: {
+            bool down = e.type == SDL_FINGERDOWN;
+            if (down && fingerDown_) break;  // one finger presses at a time
+            if (!down && (!fingerDown_ || e.tfinger.fingerId != finger_)) break;
+            fingerDown_ = down;
+            finger_ = e.tfinger.fingerId;
+            int w = 1, h = 1;
+            SDL_GetWindowSize(window_, &w, &h);
+            press(e.tfinger.x * w, e.tfinger.y * h, down);
+            break;
+        }
+        case SDL_KEYDOWN: key(e.key); break;
+        case SDL_TEXTINPUT:
+            if (TextInput* in = focusedInput()) in->setText(in->text() + e.text.text);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                if (SDL_GameControllerHasSensor(c, SDL_SENSOR_ACCEL) &&
+                    SDL_GameControllerSetSensorEnabled(c, SDL_SENSOR_ACCEL, SDL_TRUE) == 0)
+                    ++accelControllers_;
+                controllers_.emplace_back(c);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
+                SDL_GameController* c = it->get();
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != e.cdevice.which) continue;
+                if (SDL_GameControllerIsSensorEnabled(c, SDL_SENSOR_ACCEL)) --accelControllers_;
+                controllers_.erase(it);
+                break;
+            }
+            break;
+        case SDL_CONTROLLERSENSORUPDATE:
+            if (e.csensor.sensor == SDL_SENSOR_ACCEL)
+                accel(e.csensor.data[0] / kStandardGravity, e.csensor.data[1] / kStandardGravity,
+                      e.csensor.data[2] / kStandardGravity);
+            break;
+        default: break;
+    }
+}
+
+int DesktopGame::run() {
+    auto between = [this] {
+        network_.poll();
+        system_.reap();
+    };
+    // The first frame goes up before any event: a focus-in would start the music, whose synthesis takes a while.
+    render();
+    if (options_.exitAfterFirstFrame) return 0;
+    afterFirstFrame();
+    while (!services_.exitRequested()) {
+        // Sleep until the next frame or timer is due, an event comes, or a download needs moving on.
+        double due = std::min(stage_->nextFrameAt(), stage_->nextTimerAt());
+        double waitMs = dirty_ ? 0 : std::max(0.0, std::ceil(due - services_.nowMs()));
+        if (network_.busy()) waitMs = std::min(waitMs, double(kNetworkPollMs));
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, int(std::min(waitMs, 1000.0)))) {
+            handle(e);
+            while (!services_.exitRequested() && SDL_PollEvent(&e)) handle(e);
+        }
+        if (services_.exitRequested()) break;
+        between();
+        double now = services_.nowMs();
+        if (now - stage_->now() > kMaxCatchUpMs) {
+            services_.skippedMs += now - stage_->now() - kMaxCatchUpMs;
+            now = services_.nowMs();
+        }
+        std::uint64_t frames = stage_->framesRun();
+        stage_->runUntil(now, between);
+        if (services_.exitRequested()) break;
+        if (frames != stage_->framesRun()) dirty_ = true;
+        if (dirty_) render();
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runDesktopGame(const DesktopOptions& options) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "morvane: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    std::unique_ptr<SDL_Window, SdlDeleter> window(SDL_CreateWindow(
+        "Morvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(Letterbox::kStageW), int(Letterbox::kStageH),
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) {
+        std::fprintf(stderr, "morvane: cannot open a window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(window.get(), 200, 120);
+    std::unique_ptr<SDL_Renderer, SdlDeleter> renderer(
+        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer) {
+        std::fprintf(stderr, "morvane: cannot create a renderer: %s\n", SDL_GetError());
+        window.reset();
+        SDL_Quit();
+        return 1;
+    }
+    int status = 0;
+    {
+        DesktopGame game(window.get(), renderer.get(), options);
+        status = game.run();
+    }
+    renderer.reset();
+    window.reset();
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace morvane

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The main menu's social button hands the profile URL to xdg-open, which passes it on to $BROWSER;
+# Escape right after the press ends the game, and the link must still arrive.
+# usage: open_link.sh GAME OUTDIR URL   (run inside xvfb-run)
+set -euo pipefail
+GAME=$1
+out=$2
+url=$3
+mkdir -p "$out"
+. "$(dirname "$0")/window_lib.sh"
+log=$out/open_link.log
+got=$out/open_link.args
+rm -f "$got"
+browser=$out/fake_browser.sh
+cat >"$browser" <<EOS
+#!/bin/sh
+{ echo "\$#"; for a in "\$@"; do printf '%s\n' "\$a"; done; } > "$got.tmp" && mv "$got.tmp" "$got"
+EOS
+chmod +x "$browser"
+export BROWSER=$browser
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
+
+start_game "$log"
+focus_in
+sleep 5           # the intro
+click_at 280 425  # the social button
+press_key Escape
+status=0
+wait_game 10 || status=$?
+
+fail() { echo "FAIL: $*" >&2; echo "--- game log:" >&2; cat "$log" >&2; exit 1; }
+[ "$status" -eq 0 ] || fail "exit status $status"
+for _ in $(seq 1 200); do
+  [ -f "$got" ] && break
+  sleep 0.05
+done
+[ -f "$got" ] || fail "the browser was never started"
+expected=$(printf '1\n%s' "$url")
+[ "$(cat "$got")" = "$expected" ] || fail "the browser got: $(cat "$got")"
+echo "ok: $url reached the browser as its one argument"

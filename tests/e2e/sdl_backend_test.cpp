@@ -1,0 +1,385 @@
+// The SDL backend's parts that need no window: stage mapping, links, loops, shakes, downloads, image decoding.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "platform/clip.hpp"
+#include "platform/sdl/curl_network.hpp"
+#include "platform/sdl/desktop_system.hpp"
+#include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/mixer_sound_bank.hpp"
+#include "platform/sdl/shake.hpp"
+
+namespace morvane {
+namespace {
+
+TEST(Letterbox, FitsTheStageAndMapsPointsBack) {
+    struct Case {
+        int w, h;
+        double offX, offY, scale;
+    };
+    const Case cases[] = {
+        {800, 480, 0, 0, 1},      // the window's own size
+        {1600, 960, 0, 0, 2},     // high-DPI output
+        {1000, 480, 100, 0, 1},   // bars left and right
+        {800, 800, 0, 160, 1},    // bars above and below
+        {400, 480, 0, 120, 0.5},  // narrower than the stage
+    };
+    for (const Case& c : cases) {
+        Letterbox b = Letterbox::fit(c.w, c.h);
+        EXPECT_DOUBLE_EQ(b.offsetX, c.offX) << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(b.offsetY, c.offY) << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(b.scale, c.scale) << c.w << "x" << c.h;
+        // The PLAY button's centre survives the round trip.
+        EXPECT_DOUBLE_EQ(b.stageX(c.offX + 400 * c.scale), 400);
+        EXPECT_DOUBLE_EQ(b.stageY(c.offY + 262 * c.scale), 262);
+    }
+    Letterbox bars = Letterbox::fit(1000, 480);
+    EXPECT_FALSE(Letterbox::onStage(bars.stageX(50), bars.stageY(100)));
+    EXPECT_TRUE(Letterbox::onStage(bars.stageX(150), bars.stageY(100)));
+    EXPECT_DOUBLE_EQ(Letterbox::fit(0, 0).scale, 1);  // a minimised window divides by nothing
+}
+
+TEST(Links, OnlyWebPagesAndMailAreOpened) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://social.example.com/morvane_maker", true},
+        {"http://social.example.com/share?url=https://x&text=a b", true},
+        {"mailto:prizes@example.com?subject=Prize&body=code", true},
+        {"HTTPS://EXAMPLE.COM/", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"-h", false},
+        {"", false},
+        {"https://example.com/\nsecond line", false},
+        {"httpsx://example.com", false},
+        {"/usr/bin/xterm", false},
+    };
+    for (auto [url, ok] : cases) EXPECT_EQ(isOpenableLink(url), ok) << url;
+}
+
+TEST(SoundLoops, RepeatCountsBecomeExtraPlays) {
+    const std::pair<std::int32_t, int> cases[] = {{0, 0}, {1, 0}, {2, 1}, {5, 4}, {-3, 0}, {kForever, -1}};
+    for (auto [loops, mix] : cases) EXPECT_EQ(mixerLoops(loops), mix) << loops;
+}
+
+TEST(SoundBank, PlaysEveryKindOfRequestWithoutFailing) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    {
+        MixerSoundBank bank;
+        EXPECT_TRUE(bank.open());
+        bank.loadAll();
+        // Unknown names, offsets past the end and more overlapping plays than channels.
+        for (int i = 0; i < 80; ++i) bank.play("click", 0, 0);
+        bank.play("djtrack", 0, kForever);
+        bank.play("djtrack", 1e9, 1);
+        bank.play("start", 120, 2);
+        bank.play("no-such-sound", 0, 0);
+        bank.stopAll();
+    }
+    SDL_Quit();
+}
+
+// Motion samples: (dx in stage px, time in ms).
+using Path = std::vector<std::pair<double, double>>;
+int shakesIn(const Path& p) {
+    ShakeDetector d;
+    int n = 0;
+    for (auto [dx, ms] : p) n += d.motion(dx, ms) ? 1 : 0;
+    return n;
+}
+Path wiggle(double step, double periodMs, int strokes, double t0 = 1000) {
+    Path p;
+    double t = t0;
+    for (int s = 0; s < strokes; ++s)
+        for (int i = 0; i < 4; ++i) p.push_back({s % 2 ? -step : step, t += periodMs});
+    return p;
+}
+
+TEST(Shake, OnlyQuickBackAndForthMotionShakes) {
+    EXPECT_EQ(shakesIn(wiggle(30, 10, 4)), 1);          // fast, three reversals
+    EXPECT_EQ(shakesIn(wiggle(3, 10, 8)), 0);           // too slow to be a shake
+    EXPECT_EQ(shakesIn(wiggle(30, 10, 2)), 0);          // one reversal is a flick
+    EXPECT_EQ(shakesIn(wiggle(30, 10, 1)), 0);
+    Path oneWay;
+    for (int i = 0; i < 40; ++i) oneWay.push_back({40, 1000 + i * 10.0});
+    EXPECT_EQ(shakesIn(oneWay), 0);                     // a fast sweep is no shake
+    // A long shake counts again only after the cool-down.
+    EXPECT_EQ(shakesIn(wiggle(30, 10, 12)), 1);
+    Path twice = wiggle(30, 10, 4);
+    Path later = wiggle(30, 10, 4, 3000);
+    twice.insert(twice.end(), later.begin(), later.end());
+    EXPECT_EQ(shakesIn(twice), 2);
+}
+
+class TempDir {
+public:
+    TempDir() {
+        char tmpl[] = "/tmp/morvane-test-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+std::string readWhenPresent(const std::filesystem::path& p) {
+    for (int i = 0; i < 400 && !std::filesystem::exists(p); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(p);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Links, TheOpenerGetsTheLinkAsItsOneArgument) {
+    TempDir dir;
+    auto opener = dir.path / "opener";
+    auto out = dir.path / "args";
+    {
+        std::ofstream s(opener);
+        s << "#!/bin/sh\n{ echo \"$#\"; printf '%s\\n' \"$@\"; } > " << out << ".tmp && mv " << out << ".tmp " << out << "\n";
+    }
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    DesktopSystem sys(opener.string());
+    EXPECT_FALSE(sys.launch("file:///etc/passwd"));
+    // Characters a shell would act on reach the opener untouched.
+    const std::string url = "https://example.com/a b;$(touch x)&text='q'";
+    ASSERT_TRUE(sys.launch(url));
+    EXPECT_EQ(readWhenPresent(out), "1\n" + url + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "x"));
+    EXPECT_FALSE(DesktopSystem(dir.path / "missing").launch("https://example.com/"));
+}
+
+// A loopback HTTP server answering from a table of paths; /slow never finishes its body.
+class TestServer {
+public:
+    struct Reply {
+        std::string head;  // status line and headers
+        std::string body;
+    };
+    explicit TestServer(std::map<std::string, Reply> routes) : routes_(std::move(routes)) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(fd_, 16);
+        socklen_t len = sizeof a;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~TestServer() {
+        stop_ = true;
+        shutdown(fd_, SHUT_RDWR);
+        close(fd_);
+        thread_.join();
+        for (auto& t : workers_) t.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    void serve() {
+        for (;;) {
+            int c = accept(fd_, nullptr, nullptr);
+            if (c < 0) return;
+            workers_.emplace_back([this, c] { answer(c); });
+        }
+    }
+    void answer(int c) {
+        std::string req;
+        char buf[4096];
+        while (req.find("\r\n\r\n") == std::string::npos) {
+            ssize_t n = recv(c, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            req.append(buf, std::size_t(n));
+        }
+        std::string path = req.substr(4, req.find(' ', 4) - 4);
+        std::string out;
+        if (path == "/slow") {
+            out = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc";
+            send(c, out.data(), out.size(), MSG_NOSIGNAL);
+            while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } else {
+            auto it = routes_.find(path);
+            Reply r = it != routes_.end() ? it->second : Reply{"HTTP/1.1 404 Not Found", "gone"};
+            out = r.head + "\r\nContent-Length: " + std::to_string(r.body.size()) + "\r\nConnection: close\r\n\r\n" + r.body;
+            send(c, out.data(), out.size(), MSG_NOSIGNAL);
+        }
+        close(c);
+    }
+    std::map<std::string, Reply> routes_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    std::vector<std::thread> workers_;
+};
+
+std::string pngOf(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 40, 40, 255));
+    std::vector<char> buf(std::size_t(w) * std::size_t(h) * 4 + 4096);
+    SDL_RWops* rw = SDL_RWFromMem(buf.data(), int(buf.size()));
+    IMG_SavePNG_RW(s, rw, 0);
+    auto len = std::size_t(SDL_RWtell(rw));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return std::string(buf.data(), len);
+}
+
+// Claims a width beyond any sane ad image in an otherwise valid PNG header.
+std::string pngClaiming(std::uint32_t w, std::uint32_t h) {
+    std::string p = pngOf(4, 4);
+    for (int i = 0; i < 4; ++i) {
+        p[16 + i] = char((w >> (24 - 8 * i)) & 0xff);
+        p[20 + i] = char((h >> (24 - 8 * i)) & 0xff);
+    }
+    return p;
+}
+
+TEST(Images, OnlySaneSizedPngsDecode) {
+    SDL_Surface* ok = decodeImage(pngOf(64, 32), 4096);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->w, 64);
+    EXPECT_EQ(ok->h, 32);
+    SDL_FreeSurface(ok);
+    const std::string png = pngOf(16, 16);
+    const std::string rejected[] = {
+        "", "not an image at all", png.substr(0, 40), pngClaiming(100000, 10), pngClaiming(10, 5000), pngClaiming(0, 10),
+        std::string(png).replace(12, 4, "IEND"),
+    };
+    for (const std::string& body : rejected) EXPECT_EQ(decodeImage(body, 4096), nullptr) << body.size() << " bytes";
+}
+
+struct Result {
+    bool done = false;
+    Download d;
+};
+
+// Polls until every result is in, as the stage loop would.
+void pollUntil(CurlNetwork& net, const std::vector<const Result*>& results) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto allDone = [&] {
+        for (const Result* r : results)
+            if (!r->done) return false;
+        return true;
+    };
+    while (!allDone() && std::chrono::steady_clock::now() < deadline) {
+        net.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+TEST(Downloads, HostileAnswersAreFailuresAndGoodOnesArrive) {
+    const std::string big(2 << 20, 'x');
+    TestServer server({
+        {"/ok", {"HTTP/1.1 200 OK", "<links/>"}},
+        {"/empty", {"HTTP/1.1 204 No Content", ""}},
+        {"/big", {"HTTP/1.1 200 OK", big}},
+        {"/error", {"HTTP/1.1 500 Internal Server Error", "oops"}},
+        {"/to-ok", {"HTTP/1.1 302 Found\r\nLocation: /ok", ""}},
+        {"/to-file", {"HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd", ""}},
+        {"/loop", {"HTTP/1.1 302 Found\r\nLocation: /loop", ""}},
+    });
+    NetworkLimits limits;
+    limits.totalTimeoutMs = 1500;
+    CurlNetwork net({}, limits);
+    struct Case {
+        std::string url;
+        bool ok;
+        std::string body;
+    };
+    const Case cases[] = {
+        {server.url("/ok"), true, "<links/>"},
+        {server.url("/empty"), true, ""},
+        {server.url("/to-ok"), true, "<links/>"},
+        {server.url("/missing"), false, ""},
+        {server.url("/error"), false, ""},
+        {server.url("/big"), false, ""},      // over the text cap
+        {server.url("/to-file"), false, ""},  // redirects only to the web
+        {server.url("/loop"), false, ""},
+        {server.url("/slow"), false, ""},     // the total time-out ends it
+        {"file:///etc/passwd", false, ""},
+        {"gopher://127.0.0.1/", false, ""},
+        {"not a url", false, ""},
+    };
+    std::vector<Result> results(std::size(cases));
+    std::vector<const Result*> waiting;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        net.fetchText(cases[i].url, [&r = results[i]](const Download& d) {
+            r.done = true;
+            r.d = d;
+        });
+        waiting.push_back(&results[i]);
+    }
+    for (const Result& r : results) EXPECT_FALSE(r.done) << "a completion ran inside fetchText";
+    pollUntil(net, waiting);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_TRUE(results[i].done) << cases[i].url;
+        EXPECT_EQ(results[i].d.ok, cases[i].ok) << cases[i].url;
+        EXPECT_EQ(results[i].d.body, cases[i].body) << cases[i].url;
+    }
+    EXPECT_FALSE(net.busy());
+}
+
+TEST(Downloads, ImagesGoToTheSinkUnderTheirUrl) {
+    TestServer server({
+        {"/ad.png", {"HTTP/1.1 200 OK", pngOf(120, 60)}},
+        {"/bomb.png", {"HTTP/1.1 200 OK", pngClaiming(60000, 60000)}},
+        {"/text.png", {"HTTP/1.1 200 OK", "<html>not found</html>"}},
+    });
+    std::map<std::string, std::pair<int, int>> sunk;
+    CurlNetwork net([&](const std::string& key, SDL_Surface* s) {
+        sunk[key] = {s->w, s->h};
+        SDL_FreeSurface(s);
+    });
+    std::map<std::string, Result> results;
+    std::map<std::string, std::string> keys;
+    for (const char* p : {"/ad.png", "/bomb.png", "/text.png", "/missing.png"}) {
+        std::string url = server.url(p);
+        net.fetchImage(url, [&, url](const std::string& key) {
+            results[url].done = true;
+            keys[url] = key;
+        });
+        results[url];
+    }
+    std::vector<const Result*> waiting;
+    for (auto& [u, r] : results) waiting.push_back(&r);
+    pollUntil(net, waiting);
+    EXPECT_EQ(keys[server.url("/ad.png")], server.url("/ad.png"));
+    EXPECT_EQ(keys[server.url("/bomb.png")], "");
+    EXPECT_EQ(keys[server.url("/text.png")], "");
+    EXPECT_EQ(keys[server.url("/missing.png")], "");
+    ASSERT_EQ(sunk.size(), 1u);
+    EXPECT_EQ(sunk[server.url("/ad.png")], std::make_pair(120, 60));
+}
+
+TEST(Downloads, NothingIsToldAfterClose) {
+    TestServer server({{"/ok", {"HTTP/1.1 200 OK", "x"}}});
+    CurlNetwork net({});
+    bool told = false;
+    net.fetchText(server.url("/ok"), [&](const Download&) { told = true; });
+    net.close();
+    for (int i = 0; i < 50; ++i) {
+        net.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(told);
+}
+
+}  // namespace
+}  // namespace morvane
