@@ -48,9 +48,15 @@ MixerSoundBank::MixerSoundBank() {
     open_ = true;
     Mix_QuerySpec(&rate_, &format_, &channels_);
     mixChannels_ = Mix_AllocateChannels(32);
+    synthesis_ = std::async(std::launch::async, [rate = rate_] {
+        std::map<std::string, assets::Pcm> all;
+        for (std::string_view n : assets::soundNames()) all.emplace(std::string(n), assets::synthesize(n, rate));
+        return all;
+    });
 }
 
 MixerSoundBank::~MixerSoundBank() {
+    if (synthesis_.valid()) synthesis_.wait();
     if (!open_) return;
     Mix_HaltChannel(-1);
     for (auto& [k, c] : offsets_) Mix_FreeChunk(c);
@@ -68,7 +74,10 @@ Mix_Chunk* MixerSoundBank::chunk(const std::string& asset) {
     auto it = chunks_.find(asset);
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* made = nullptr;
-    assets::Pcm pcm = assets::synthesize(asset, rate_);
+    if (synthesis_.valid()) pcm_ = synthesis_.get();
+    auto found = pcm_.find(asset);
+    assets::Pcm pcm = found != pcm_.end() ? std::move(found->second) : assets::synthesize(asset, rate_);
+    if (found != pcm_.end()) pcm_.erase(found);
     if (!pcm.samples.empty() && pcm.channels > 0 && pcm.rate > 0) {
         SDL_AudioCVT cvt;
         Uint32 len = Uint32(pcm.samples.size() * sizeof(std::int16_t));

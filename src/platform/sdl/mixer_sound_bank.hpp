@@ -1,10 +1,12 @@
 // The sound bank on SDL2_mixer: every sound synthesised by our own generators into a chunk.
 #pragma once
 #include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 #include <utility>
 
+#include "assets/sounds.hpp"
 #include "platform/services.hpp"
 
 struct Mix_Chunk;
@@ -23,7 +25,7 @@ public:
     MixerSoundBank& operator=(const MixerSoundBank&) = delete;
 
     bool open() const { return open_; }
-    // Synthesises every sound now rather than on its first play.
+    // Makes a chunk of every sound now rather than on its first play.
     void loadAll();
 
     void play(const std::string& asset, double fromMs, std::int32_t loops) override;
@@ -38,6 +40,9 @@ private:
     std::uint16_t format_ = 0;
     int channels_ = 2;
     int mixChannels_ = 32;
+    // Synthesis runs on a worker from start-up on, beside window creation; the first use waits for it.
+    std::future<std::map<std::string, assets::Pcm>> synthesis_;
+    std::map<std::string, assets::Pcm> pcm_;
     std::map<std::string, Mix_Chunk*> chunks_;  // null: nothing to play
     std::map<std::pair<std::string, std::uint32_t>, Mix_Chunk*> offsets_;
 };

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -276,7 +277,11 @@ int DesktopGame::run() {
     };
     // The first frame goes up before any event: a focus-in would start the music, whose synthesis takes a while.
     render();
-    if (options_.exitAfterFirstFrame) return 0;
+    if (options_.exitAfterFirstFrame) {
+        // Measures start-up only: skip the teardown, which waits for the sound synthesis.
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     afterFirstFrame();
     while (!services_.exitRequested()) {
         // Sleep until the next frame or timer is due, an event comes, or a download needs moving on.
