@@ -67,7 +67,12 @@ kambariai_1::kambariai_1(Stage& stage) : Clip(stage, &assets::art("screens"), kS
     // The music toggle and its icon: one instance each on every screen, above everything else.
     place({"buttonExit", FrameSet::all(), 766, 34, button("music_button")});
     place({"garsoFilmas", FrameSet::all(), 766, 34,
-           [](Stage& s) { return std::make_unique<Clip>(s, &assets::art("music_icon"), 2); }});
+           [](Stage& s) {
+               // Still on "music on" until a notice or the toggle moves it, rather than flickering.
+               auto icon = std::make_unique<Clip>(s, &assets::art("music_icon"), 2);
+               icon->stop();
+               return icon;
+           }});
 }
 
 std::optional<std::string> kambariai_1::member(const std::string& name) const {
