@@ -63,6 +63,52 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     SDL_FreeSurface(target);
 }
 BENCHMARK(BM_RenderLevelFrame);
+
+// The same frame on a fresh canvas each time: every kept picture is drawn first, as on a new screen.
+void BM_RenderLevelFrameFreshCanvas(benchmark::State& state) {
+    auto d = levelScreen();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    std::string font = morvane::findFont();
+    for (auto _ : state) {
+        morvane::SdlCanvas canvas(r, font);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        canvas.beginFrame(0, 0, 1);
+        d->stage().render(canvas);
+        SDL_RenderPresent(r);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_RenderLevelFrameFreshCanvas);
+
+// Frames of a running level: the clock moves, the board and backdrop stay.
+void BM_RenderRunningLevel(benchmark::State& state) {
+    auto d = levelScreen();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    {
+        morvane::SdlCanvas canvas(r, morvane::findFont());
+        int n = 0;
+        for (auto _ : state) {
+            d->stage().runFrames(1);
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderClear(r);
+            canvas.beginFrame(0, 0, 1);
+            d->stage().render(canvas);
+            SDL_RenderPresent(r);
+            if (++n % kFramesPerVisit == 0) {
+                state.PauseTiming();
+                d = levelScreen();
+                state.ResumeTiming();
+            }
+        }
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_RenderRunningLevel);
 #endif
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "assets/catalog.hpp"
 
+#include <algorithm>
+#include <array>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -79,6 +83,28 @@ const ArtDef& art(std::string_view name) {
     auto it = catalog().find(name);
     if (it == catalog().end()) throw std::out_of_range("no art named " + std::string(name));
     return it->second;
+}
+
+const LevelArt& levelArt(FigureTableView table) {
+    // Keyed by the table's contents, so two levels sharing a table share their art too.
+    using Table = std::array<int, kTableSize>;
+    static std::mutex lock;
+    static std::map<Table, std::unique_ptr<LevelArt>> made;
+    Table key;
+    std::copy(table.begin(), table.end(), key.begin());
+    std::lock_guard guard(lock);
+    auto& slot = made[key];
+    if (!slot) {
+        LevelLooks looks(table);
+        const ArtDef& tile = art("tile");
+        const ArtDef& target = art("target");
+        slot = std::make_unique<LevelArt>(LevelArt{
+            {tile.name, tile.frames, tile.bounds,
+             [looks](Canvas& c, const Clip& clip) { drawTileLook(c, looks(clip.currentFrame())); }},
+            {target.name, target.frames, target.bounds,
+             [looks](Canvas& c, const Clip& clip) { drawTargetLook(c, looks(clip.currentFrame())); }}});
+    }
+    return *slot;
 }
 
 std::vector<std::string_view> artNames() {

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assets/figures.hpp"
 #include "platform/art.hpp"
 
 namespace morvane::assets {
@@ -14,5 +15,12 @@ std::vector<std::string_view> artNames();
 // Stage layout shared by screens and levels.
 inline constexpr double kStageW = 800, kStageH = 480;
 inline constexpr int kFigureFrames = 320;  // tiles and target: frame N shows figure N
+
+// The tiles and the target of a level: frames and bounds of "tile" and "target", figures drawn with the
+// level's looks. Made once per distinct table and kept for the program's life, so clips may point at them.
+struct LevelArt {
+    ArtDef tile, target;
+};
+const LevelArt& levelArt(FigureTableView table);
 
 }  // namespace morvane::assets

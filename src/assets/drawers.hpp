@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "assets/figures.hpp"
 #include "platform/art.hpp"
 #include "platform/clip.hpp"
 
@@ -32,8 +33,10 @@ void drawButton(Canvas& c, const std::string& label, double w, double h, ButtonS
 void drawTextField(Canvas& c, const Clip& clip, double size, Align align, Color color);
 void drawInputField(Canvas& c, const Clip& clip, double w, double h);
 void drawFigure(Canvas& c, int figure, double size);  // a tile face of the given figure, centred on the origin
-void drawTile(Canvas& c, const Clip& clip);
+void drawTile(Canvas& c, const Clip& clip);            // frame N: figure N's global look
 void drawTarget(Canvas& c, const Clip& clip);
+void drawTileLook(Canvas& c, FigureLook look);          // no figure: the tile's back
+void drawTargetLook(Canvas& c, FigureLook look);
 void drawAnswerMarker(Canvas& c, const Clip& clip);
 void drawSuccessMarker(Canvas& c, const Clip& clip);
 void drawClock(Canvas& c, const Clip& clip);          // 141 frames: 1-101 running, 102-141 time up

@@ -1,5 +1,7 @@
 // The figures and what shows them: tiles, the target and the two markers placed on tiles.
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "assets/draw_kit.hpp"
 #include "assets/drawers.hpp"
@@ -92,6 +94,11 @@ void tileBack(Canvas& c, double half) {
     c.fillPolygon(regular(0, 0, half * 0.2, 4), palette::dusk);
 }
 
+// Names a look in picture keys: equal looks share one picture.
+std::string lookKey(FigureLook l) {
+    return std::to_string((l.shape * kFigureMarks + l.mark) * 11 + l.variant + 1);
+}
+
 }  // namespace
 
 FigureLook figureLook(int n) {
@@ -105,8 +112,34 @@ FigureLook figureLook(int n) {
     return base;
 }
 
-void drawFigure(Canvas& c, int figure, double size) {
-    FigureLook look = figureLook(figure);
+LevelLooks::LevelLooks(FigureTableView table) {
+    for (int i = 0; i < kTableSize; ++i)
+        if (table[i] != kFirstFigure + i) replaced_.emplace_back(table[i], kFirstFigure + i);
+    std::sort(replaced_.begin(), replaced_.end());
+}
+
+FigureLook LevelLooks::operator()(int n) const {
+    auto it = std::lower_bound(replaced_.begin(), replaced_.end(), std::pair{n, 0});
+    if (it == replaced_.end() || it->first != n) {
+        // A frame passed at the start must not pose as a replacement of this level (133 as 123): a base
+        // has at most one replacement, so the opposite variant is free.
+        FigureLook look = figureLook(n);
+        for (const auto& [number, base] : replaced_) {
+            FigureLook entry = figureLook(base);
+            if (look.variant >= 0 && entry.shape == look.shape && entry.mark == look.mark &&
+                number % 10 == look.variant) {
+                look.variant = (look.variant + 5) % 10;
+                break;
+            }
+        }
+        return look;
+    }
+    FigureLook look = figureLook(it->second);
+    look.variant = n % 10;
+    return look;
+}
+
+void drawLook(Canvas& c, FigureLook look, double size) {
     if (look.shape < 0) return;
     c.save();
     c.scale(size / 100, size / 100);
@@ -122,6 +155,8 @@ void drawFigure(Canvas& c, int figure, double size) {
     c.restore();
 }
 
+void drawFigure(Canvas& c, int figure, double size) { drawLook(c, figureLook(figure), size); }
+
 void drawFigureGhost(Canvas& c, int figure, double size) {
     FigureLook look = figureLook(figure);
     if (look.shape < 0) return;
@@ -133,30 +168,36 @@ void drawFigureGhost(Canvas& c, int figure, double size) {
     c.restore();
 }
 
-void drawTile(Canvas& c, const Clip& clip) {
-    int f = clip.currentFrame();
-    if (f <= 1) return tileBack(c, 24);
-    tileFace(c, 24);
-    drawFigure(c, f, 50);
+void drawTileLook(Canvas& c, FigureLook look) {
+    // Faces repeat every frame unchanged: the canvas may keep each one drawn.
+    c.cached("tile:" + lookKey(look), {-25, -25, 50, 52}, [look](Canvas& c) {
+        if (look.shape < 0) return tileBack(c, 24);
+        tileFace(c, 24);
+        drawLook(c, look, 50);
+    });
 }
 
-void drawTarget(Canvas& c, const Clip& clip) {
-    int f = clip.currentFrame();
-    // A glowing gold frame: the one thing on screen the player looks for.
-    c.fillRoundRect(-58, -55, 116, 116, 22, Color{0x0d, 0x0c, 0x24, 120});
-    c.fillRoundRect(-55, -55, 110, 110, 20, palette::gold);
-    c.fillRoundRect(-55, -55, 110, 55, 20, Color{0xff, 0xe0, 0x86, 255});
-    c.fillRect(-55, -20, 110, 20, palette::gold);
-    if (f <= 1) {
-        c.save();
-        c.scale(2, 2);
-        tileBack(c, 24);
-        c.restore();
-        return;
-    }
-    c.fillRoundRect(-48, -48, 96, 96, 15, palette::paper);
-    drawFigure(c, f, 96);
+void drawTargetLook(Canvas& c, FigureLook look) {
+    c.cached("target:" + lookKey(look), {-58, -55, 116, 116}, [look](Canvas& c) {
+        // A glowing gold frame: the one thing on screen the player looks for.
+        c.fillRoundRect(-58, -55, 116, 116, 22, Color{0x0d, 0x0c, 0x24, 120});
+        c.fillRoundRect(-55, -55, 110, 110, 20, palette::gold);
+        c.fillRoundRect(-55, -55, 110, 55, 20, Color{0xff, 0xe0, 0x86, 255});
+        c.fillRect(-55, -20, 110, 20, palette::gold);
+        if (look.shape < 0) {
+            c.save();
+            c.scale(2, 2);
+            tileBack(c, 24);
+            c.restore();
+            return;
+        }
+        c.fillRoundRect(-48, -48, 96, 96, 15, palette::paper);
+        drawLook(c, look, 96);
+    });
 }
+
+void drawTile(Canvas& c, const Clip& clip) { drawTileLook(c, figureLook(clip.currentFrame())); }
+void drawTarget(Canvas& c, const Clip& clip) { drawTargetLook(c, figureLook(clip.currentFrame())); }
 
 void drawAnswerMarker(Canvas& c, const Clip&) {
     // The tile that was right: a gold ring with four arrows pointing at it.

@@ -54,6 +54,25 @@ void timeUp(Canvas& c, int frame) {
     c.text("UP!", 0, 32, 17, palette::white, Align::Center);
 }
 
+void lives(Canvas& c, int lost) {
+    c.text("LIVES", 0, -34, 15, withAlpha(palette::white, 0.75), Align::Center);
+    for (int k = 0; k < 3; ++k) {
+        double x = (k - 1) * 52;
+        // Lives are lost from the right; a lost one is an empty outline with a cross, not just a grey heart.
+        bool gone = k >= 3 - lost;
+        if (!gone) {
+            c.fillPolygon(heart(x, 2, 44), palette::ink);
+            c.fillPolygon(heart(x, 0, 40), palette::rose);
+            c.fillEllipse(x - 8, -7, 6, 4, Color{0xff, 0xff, 0xff, 110});
+        } else {
+            c.fillPolygon(heart(x, 0, 40), Color{0x1b, 0x1a, 0x33, 200});
+            strokePolygon(c, heart(x, 0, 40), 2.5, withAlpha(palette::white, 0.35));
+            c.line(x - 9, -9, x + 9, 9, 3.5, withAlpha(palette::white, 0.55));
+            c.line(x + 9, -9, x - 9, 9, 3.5, withAlpha(palette::white, 0.55));
+        }
+    }
+}
+
 }  // namespace
 
 void drawClock(Canvas& c, const Clip& clip) {
@@ -105,22 +124,7 @@ void drawSuccess(Canvas& c, const Clip& clip) {
 
 void drawLives(Canvas& c, const Clip& clip) {
     int lost = std::clamp(clip.currentFrame() - 1, 0, 3);
-    c.text("LIVES", 0, -34, 15, withAlpha(palette::white, 0.75), Align::Center);
-    for (int k = 0; k < 3; ++k) {
-        double x = (k - 1) * 52;
-        // Lives are lost from the right; a lost one is an empty outline with a cross, not just a grey heart.
-        bool gone = k >= 3 - lost;
-        if (!gone) {
-            c.fillPolygon(heart(x, 2, 44), palette::ink);
-            c.fillPolygon(heart(x, 0, 40), palette::rose);
-            c.fillEllipse(x - 8, -7, 6, 4, Color{0xff, 0xff, 0xff, 110});
-        } else {
-            c.fillPolygon(heart(x, 0, 40), Color{0x1b, 0x1a, 0x33, 200});
-            strokePolygon(c, heart(x, 0, 40), 2.5, withAlpha(palette::white, 0.35));
-            c.line(x - 9, -9, x + 9, 9, 3.5, withAlpha(palette::white, 0.55));
-            c.line(x + 9, -9, x - 9, 9, 3.5, withAlpha(palette::white, 0.55));
-        }
-    }
+    c.cached("lives:" + std::to_string(lost), {-78, -46, 156, 72}, [lost](Canvas& c) { lives(c, lost); });
 }
 
 }  // namespace morvane::assets

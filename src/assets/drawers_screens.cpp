@@ -203,10 +203,7 @@ void note(Canvas& c, Color col) {
     c.fillPolygon({{-3.5, -12}, {13.1, -15}, {13.1, -10}, {-3.5, -7}}, col);
 }
 
-}  // namespace
-
-void drawScreens(Canvas& c, const Clip& clip) {
-    int s = clip.currentFrame();
+void drawScreen(Canvas& c, int s) {
     if (int level = levelOrder(s)) return levelBackdrop(c, level);
     if (int order = goOrder(s)) return goScreen(c, order);
     switch (s) {
@@ -222,6 +219,14 @@ void drawScreens(Canvas& c, const Clip& clip) {
         case 33: return complete(c);
         default: return backdrop(c, s);
     }
+}
+
+}  // namespace
+
+void drawScreens(Canvas& c, const Clip& clip) {
+    // Each screen's backdrop and texts are fixed, so the canvas may keep them drawn.
+    int s = clip.currentFrame();
+    c.cached("screen:" + std::to_string(s), {0, 0, 800, 480}, [s](Canvas& c) { drawScreen(c, s); });
 }
 
 void drawIntro(Canvas& c, const Clip& clip) {
@@ -283,23 +288,27 @@ void drawCountdown(Canvas& c, const Clip& clip) {
 }
 
 void drawMusicButton(Canvas& c, const Clip&) {
-    c.fillCircle(0, 2, 23, kShadow);
-    c.fillCircle(0, 0, 23, palette::ink);
-    c.fillCircle(0, 0, 20, palette::dusk);
-    c.arc(0, 0, 17, 290, 430, 2.5, Color{0xff, 0xff, 0xff, 60});
+    c.cached("music_button", {-24, -24, 48, 50}, [](Canvas& c) {
+        c.fillCircle(0, 2, 23, kShadow);
+        c.fillCircle(0, 0, 23, palette::ink);
+        c.fillCircle(0, 0, 20, palette::dusk);
+        c.arc(0, 0, 17, 290, 430, 2.5, Color{0xff, 0xff, 0xff, 60});
+    });
 }
 
 void drawMusicIcon(Canvas& c, const Clip& clip) {
-    if (clip.currentFrame() <= 1) {
-        note(c, palette::white);
-        return;
-    }
-    note(c, withAlpha(palette::white, 0.45));
-    c.line(-14, 14, 14, -14, 6, palette::dusk);
-    c.line(-14, 14, 14, -14, 3.2, palette::rose);
+    bool on = clip.currentFrame() <= 1;
+    c.cached(on ? "music_icon:on" : "music_icon:off", {-18, -18, 36, 36}, [on](Canvas& c) {
+        if (on) return note(c, palette::white);
+        note(c, withAlpha(palette::white, 0.45));
+        c.line(-14, 14, 14, -14, 6, palette::dusk);
+        c.line(-14, 14, 14, -14, 3.2, palette::rose);
+    });
 }
 
-void drawButton(Canvas& c, const std::string& label, double w, double h, ButtonStyle style) {
+namespace {
+
+void buttonFace(Canvas& c, const std::string& label, double w, double h, ButtonStyle style) {
     double x = -w / 2, y = -h / 2, r = std::min(h / 2, 26.0);
     Color top, base, text = palette::white;
     switch (style) {
@@ -324,6 +333,15 @@ void drawButton(Canvas& c, const std::string& label, double w, double h, ButtonS
     double size = std::min(h * 0.42, 30.0);
     c.text(label, 0, -2 + 1.5, size, Color{0x0d, 0x0c, 0x24, 90}, Align::Center);
     c.text(label, 0, -2, size, text, Align::Center);
+}
+
+}  // namespace
+
+void drawButton(Canvas& c, const std::string& label, double w, double h, ButtonStyle style) {
+    std::string key = "button:" + label + ':' + std::to_string(w) + 'x' + std::to_string(h) + ':' +
+                      std::to_string(int(style));
+    c.cached(key, {-w / 2 - 1, -h / 2 - 1, w + 2, h + 7},
+             [&label, w, h, style](Canvas& c) { buttonFace(c, label, w, h, style); });
 }
 
 void drawTextField(Canvas& c, const Clip& clip, double size, Align align, Color color) {

@@ -24,6 +24,9 @@ std::function<std::unique_ptr<Clip>(Stage&)> make() {
 std::function<std::unique_ptr<Clip>(Stage&)> artClip(const char* name) {
     return [name](Stage& s) { return std::make_unique<Clip>(s, &assets::art(name)); };
 }
+std::function<std::unique_ptr<Clip>(Stage&)> artClip(const ArtDef& art) {
+    return [&art](Stage& s) { return std::make_unique<Clip>(s, &art); };
+}
 
 std::vector<std::string> asTexts(const FigureTable& t) {
     std::vector<std::string> v;
@@ -52,12 +55,15 @@ Point Level::tilePosition(int k) {
 }
 
 Level::Level(Stage& stage, const LevelDef& def) : Clip(stage, nullptr, 1), def_(def) {
+    static_assert(kTiles == assets::kTableSize);
+    // The numbers this level's table puts in place of base figures are drawn as those figures' look-alikes.
+    const assets::LevelArt& art = assets::levelArt(def_.board);
     FrameSet only = FrameSet::of({1});
     for (int k = 1; k <= kTiles; ++k) {
         Point p = tilePosition(k);
-        place({tileName(k), only, p.x, p.y, artClip("tile")});
+        place({tileName(k), only, p.x, p.y, artClip(art.tile)});
     }
-    place({"seselis", only, 672, 250, artClip("target")});
+    place({"seselis", only, 672, 250, artClip(art.target)});
     Point first = tilePosition(1);
     place({"suradimui", only, first.x, first.y, artClip("marker_answer")});
     place({"suradimui2", only, first.x, first.y, artClip("marker_success")});

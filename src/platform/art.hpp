@@ -48,6 +48,11 @@ public:
     virtual void text(const std::string& s, double x, double y, double size, Color c, Align align) = 0;
     // A decoded remote image (ad slots), scaled into the rectangle.
     virtual void image(const std::string& imageKey, double x, double y, double w, double h) = 0;
+    // A picture that comes out the same whenever it is drawn under this key: a backend may draw it once
+    // and reuse it. box, in local units, holds everything draw paints. By default it is simply drawn.
+    virtual void cached(const std::string& /*key*/, Bounds /*box*/, const std::function<void(Canvas&)>& draw) {
+        draw(*this);
+    }
 };
 
 struct ArtDef {

@@ -1,5 +1,6 @@
 // SdlCanvas: shapes tessellated in output pixels with a one-pixel alpha fringe for antialiasing,
-// text rasterised by SDL2_ttf at the on-screen size and cached as textures.
+// text rasterised by SDL2_ttf at the on-screen size and cached as textures, and pictures that repeat
+// unchanged drawn once into textures at the output scale.
 #include "platform/sdl/canvas.hpp"
 
 #include <SDL_ttf.h>
@@ -18,6 +19,10 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr float kFringe = 1.0f;     // output pixels of the antialiasing ramp
 constexpr std::size_t kTextCacheMax = 512;
+constexpr std::size_t kPictureCacheMax = 384;
+constexpr long long kPicturePixelBudget = 16LL << 20;  // 64 MB of ARGB at most
+constexpr int kPictureMargin = 2;                      // output pixels round a picture's box, for fringes
+constexpr int kPhaseSteps = 4;                         // upright pictures are placed to a quarter pixel
 
 // x' = a*x + c*y + e, y' = b*x + d*y + f
 struct Affine {
@@ -104,6 +109,36 @@ struct TextEntry {
     std::list<TextKey>::iterator lru;
 };
 
+struct PictureKey {
+    std::string key;
+    long long scale;   // output pixels per local unit, in 1/4096
+    int phaseX, phaseY;  // sub-pixel placement in quarter pixels; 0 for turned pictures
+    bool operator<(const PictureKey& o) const {
+        return std::tie(key, scale, phaseX, phaseY) < std::tie(o.key, o.scale, o.phaseX, o.phaseY);
+    }
+};
+
+struct Picture {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    int ox = 0, oy = 0;  // texture pixel at (or just left of and above) the local origin
+    std::list<PictureKey>::iterator lru;
+};
+
+// Colour channels divided by alpha: what a texture drawn with plain alpha blending needs.
+void unpremultiply(std::vector<std::uint32_t>& px) {
+    for (std::uint32_t& p : px) {
+        std::uint32_t a = p >> 24;
+        if (a == 255) continue;
+        if (a == 0) {
+            p = 0;
+            continue;
+        }
+        auto ch = [&](int shift) { return std::min<std::uint32_t>(255, (((p >> shift) & 0xff) * 255 + a / 2) / a); };
+        p = (a << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
+    }
+}
+
 }  // namespace
 
 struct SdlCanvas::Impl {
@@ -121,8 +156,18 @@ struct SdlCanvas::Impl {
     // Translucent shapes are drawn opaque here first, then blended once: the software rasteriser
     // covers some pixels on shared triangle edges twice, which shows as seams in see-through fills.
     SDL_Texture* scratch = nullptr;
-    int outW = 0, outH = 0;
+    int scratchW = 0, scratchH = 0;
+    int outW = 0, outH = 0;    // the output, taken at the start of each frame
+    int areaW = 0, areaH = 0;  // the picture being drawn into; 0 when drawing to the output
     bool scratchFailed = false;
+    // Pictures: drawn once into a texture, then copied. They are kept for one output scale.
+    std::map<PictureKey, Picture> pictures;
+    std::list<PictureKey> pictureLru;  // most recent first
+    long long picturePixels = 0;
+    double pictureScale = 0;
+    bool picturesOk = false;
+    int premultipliedOk = -1;  // -1 untried; else whether textures take a premultiplied-alpha blend
+    SDL_BlendMode premultiplied = SDL_BLENDMODE_INVALID;
 
     V2 dev(double x, double y) const {
         Point p = cur.apply(x, y);
@@ -151,8 +196,9 @@ struct SdlCanvas::Impl {
             x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y);
             x1 = std::max(x1, v.position.x), y1 = std::max(y1, v.position.y);
         }
+        int limW = areaW ? areaW : outW, limH = areaH ? areaH : outH;
         int ix0 = std::max(0, int(std::floor(x0)) - 1), iy0 = std::max(0, int(std::floor(y0)) - 1);
-        int ix1 = std::min(outW, int(std::ceil(x1)) + 1), iy1 = std::min(outH, int(std::ceil(y1)) + 1);
+        int ix1 = std::min(limW, int(std::ceil(x1)) + 1), iy1 = std::min(limH, int(std::ceil(y1)) + 1);
         if (ix1 <= ix0 || iy1 <= iy0) {
             verts.clear();
             return;
@@ -175,11 +221,11 @@ struct SdlCanvas::Impl {
 
     bool ensureScratch() {
         if (scratchFailed) return false;
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(r, &w, &h);
-        if (scratch && w == outW && h == outH) return true;
+        // As large as the output and any picture being drawn: flush copies the same rectangle back.
+        int w = std::max({outW, areaW, 1}), h = std::max({outH, areaH, 1});
+        if (scratch && w <= scratchW && h <= scratchH) return true;
         if (scratch) SDL_DestroyTexture(scratch);
-        outW = w, outH = h;
+        scratchW = w, scratchH = h;
         scratch = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!scratch) {
             scratchFailed = true;
@@ -308,6 +354,92 @@ struct SdlCanvas::Impl {
         return &texts.emplace(key, e).first->second;
     }
 
+    void dropPictures() {
+        for (auto& [k, p] : pictures) SDL_DestroyTexture(p.tex);
+        pictures.clear();
+        pictureLru.clear();
+        picturePixels = 0;
+    }
+
+    // The kept picture for key, drawn now if it is not kept yet; null when it cannot be kept.
+    Picture* picture(PictureKey key, Bounds box, double s, double fx, double fy,
+                     const std::function<void(Canvas&)>& draw, Canvas& self) {
+        auto it = pictures.find(key);
+        if (it != pictures.end()) {
+            pictureLru.splice(pictureLru.begin(), pictureLru, it->second.lru);
+            return &it->second;
+        }
+        int ox = kPictureMargin + int(std::ceil(-box.x * s)), oy = kPictureMargin + int(std::ceil(-box.y * s));
+        int w = ox + int(std::ceil((box.x + box.w) * s + fx)) + kPictureMargin;
+        int h = oy + int(std::ceil((box.y + box.h) * s + fy)) + kPictureMargin;
+        if (w <= 0 || h <= 0 || w > 8192 || h > 8192 || (long long)w * h > kPicturePixelBudget / 4) return nullptr;
+        SDL_Texture* tex = render(w, h, Affine{s, 0, 0, s, ox + fx, oy + fy}, draw, self);
+        if (!tex) return nullptr;
+        while (!pictureLru.empty() &&
+               (pictures.size() >= kPictureCacheMax || picturePixels + (long long)w * h > kPicturePixelBudget)) {
+            auto old = pictures.find(pictureLru.back());
+            picturePixels -= (long long)old->second.w * old->second.h;
+            SDL_DestroyTexture(old->second.tex);
+            pictures.erase(old);
+            pictureLru.pop_back();
+        }
+        pictureLru.push_front(key);
+        picturePixels += (long long)w * h;
+        return &pictures.emplace(std::move(key), Picture{tex, w, h, ox, oy, pictureLru.begin()}).first->second;
+    }
+
+    // draw, through transform m, into a new w x h texture that plain copies composite correctly.
+    SDL_Texture* render(int w, int h, const Affine& m, const std::function<void(Canvas&)>& draw, Canvas& self) {
+        SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!tex) {
+            picturesOk = false;  // not worth retrying every frame: draw directly from now on
+            return nullptr;
+        }
+        SDL_Texture* prevTarget = SDL_GetRenderTarget(r);
+        if (SDL_SetRenderTarget(r, tex) != 0) {
+            SDL_DestroyTexture(tex);
+            picturesOk = false;  // no render targets after all: draw directly from now on
+            return nullptr;
+        }
+        Affine prevCur = cur;
+        std::vector<Affine> prevStack = std::move(stack);
+        int prevW = areaW, prevH = areaH;
+        areaW = w, areaH = h;
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        cur = m;
+        stack.clear();
+        draw(self);
+        // Blending onto clear pixels leaves colour premultiplied by alpha. Renderers that blend that way
+        // take the texture as it is; the others get it read back and divided out.
+        if (premultipliedOk < 0) premultipliedOk = SDL_SetTextureBlendMode(tex, premultiplied) == 0;
+        std::vector<std::uint32_t> px;
+        bool readBack = !premultipliedOk;
+        if (readBack) {
+            px.resize(std::size_t(w) * h);
+            readBack = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) == 0;
+        }
+        SDL_SetRenderTarget(r, prevTarget);
+        cur = prevCur;
+        stack = std::move(prevStack);
+        areaW = prevW, areaH = prevH;
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);  // smooth when a turned copy resamples it
+        if (premultipliedOk) {
+            SDL_SetTextureBlendMode(tex, premultiplied);
+            return tex;
+        }
+        SDL_DestroyTexture(tex);
+        if (!readBack) return nullptr;
+        unpremultiply(px);
+        SDL_Texture* out = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!out) return nullptr;
+        SDL_UpdateTexture(out, nullptr, px.data(), w * 4);
+        SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(out, SDL_ScaleModeLinear);
+        return out;
+    }
+
     // A texture onto the local rectangle, through the current transform.
     void texturedQuad(SDL_Texture* tex, double x, double y, double w, double h, std::uint8_t alpha) {
         SDL_SetTextureAlphaMod(tex, alpha);
@@ -333,6 +465,10 @@ struct SdlCanvas::Impl {
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const std::string& fontPath) : impl_(std::make_unique<Impl>()) {
     impl_->r = renderer;
     impl_->fontPath = fontPath;
+    impl_->picturesOk = SDL_RenderTargetSupported(renderer);
+    impl_->premultiplied =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     if (!TTF_WasInit()) impl_->ttfOwned = TTF_Init() == 0;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
@@ -340,6 +476,7 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const std::string& fontPath) : impl
 SdlCanvas::~SdlCanvas() {
     for (auto& [k, e] : impl_->texts) SDL_DestroyTexture(e.tex);
     for (auto& [k, t] : impl_->images) SDL_DestroyTexture(t);
+    impl_->dropPictures();
     if (impl_->scratch) SDL_DestroyTexture(impl_->scratch);
     for (auto& [k, f] : impl_->fonts)
         if (f) TTF_CloseFont(f);
@@ -351,6 +488,10 @@ void SdlCanvas::beginFrame(double offsetX, double offsetY, double scale) {
     impl_->cur = impl_->base;
     impl_->stack.clear();
     SDL_SetRenderDrawBlendMode(impl_->r, SDL_BLENDMODE_BLEND);
+    SDL_GetRendererOutputSize(impl_->r, &impl_->outW, &impl_->outH);
+    // A resize changes the scale: pictures drawn for the old one would be resampled, so they go.
+    if (scale != impl_->pictureScale) impl_->dropPictures();
+    impl_->pictureScale = scale;
 }
 
 void SdlCanvas::setImage(const std::string& key, SDL_Surface* surface) {
@@ -491,6 +632,30 @@ void SdlCanvas::image(const std::string& imageKey, double x, double y, double w,
     auto it = impl_->images.find(imageKey);
     if (it == impl_->images.end() || w <= 0 || h <= 0) return;
     impl_->texturedQuad(it->second, x, y, w, h, 255);
+}
+
+void SdlCanvas::cached(const std::string& key, Bounds box, const std::function<void(Canvas&)>& draw) {
+    Impl& m = *impl_;
+    const Affine& t = m.cur;
+    // Kept pictures take translation, uniform scale and rotation; anything else is drawn directly.
+    double s = std::hypot(t.a, t.b), tol = 1e-6 * s;
+    bool similar = s > 1e-3 && std::fabs(t.a - t.d) <= tol && std::fabs(t.b + t.c) <= tol;
+    if (!m.picturesOk || !similar || box.empty()) return draw(*this);
+    bool turned = std::fabs(t.b) > tol;
+    double ex = turned ? t.e : std::round(t.e * kPhaseSteps) / kPhaseSteps;
+    double ey = turned ? t.f : std::round(t.f * kPhaseSteps) / kPhaseSteps;
+    double fx = turned ? 0 : ex - std::floor(ex), fy = turned ? 0 : ey - std::floor(ey);
+    PictureKey k{key, std::llround(s * 4096), int(std::lround(fx * kPhaseSteps)), int(std::lround(fy * kPhaseSteps))};
+    Picture* p = m.picture(std::move(k), box, s, fx, fy, draw, *this);
+    if (!p) return draw(*this);
+    if (!turned) {
+        SDL_Rect dst{int(std::floor(ex)) - p->ox, int(std::floor(ey)) - p->oy, p->w, p->h};
+        SDL_RenderCopy(m.r, p->tex, nullptr, &dst);
+        return;
+    }
+    SDL_FRect dst{float(t.e - p->ox), float(t.f - p->oy), float(p->w), float(p->h)};
+    SDL_FPoint centre{float(p->ox), float(p->oy)};
+    SDL_RenderCopyExF(m.r, p->tex, nullptr, &dst, std::atan2(t.b, t.a) * 180 / kPi, &centre, SDL_FLIP_NONE);
 }
 
 }  // namespace morvane

@@ -2,6 +2,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,9 @@ public:
     void arc(double cx, double cy, double r, double startDeg, double endDeg, double width, Color c) override;
     void text(const std::string& s, double x, double y, double size, Color c, Align align) override;
     void image(const std::string& imageKey, double x, double y, double w, double h) override;
+    // Drawn once per key and output scale into a texture (a bounded, least-recently-used set), then copied
+    // with the current translation, scale and rotation; drawn directly when render targets fail.
+    void cached(const std::string& key, Bounds box, const std::function<void(Canvas&)>& draw) override;
 
 private:
     struct Impl;
