@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         in = &file;
-        opts.baseDir = std::filesystem::path(script).parent_path().string();
-        if (opts.baseDir.empty()) opts.baseDir = ".";
+        std::filesystem::path dir = std::filesystem::path(script).parent_path();
+        opts.baseDir = (dir.empty() ? std::filesystem::path(".") : dir).string();
     }
     opts.descriptor = morvane::readDescriptorBesideBinary();
     morvane::SimDriver sim(opts, [](const std::string& l) { std::cout << l << '\n'; });
