@@ -45,68 +45,58 @@ void BM_LevelFrame(benchmark::State& state) {
 BENCHMARK(BM_LevelFrame);
 
 #ifdef MORVANE_BENCH_CANVAS
+// An 800x480 software renderer, as under Xvfb or on a machine without acceleration.
+struct SoftwareTarget {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    std::string font = morvane::findFont();
+    ~SoftwareTarget() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    void draw(morvane::SdlCanvas& canvas, morvane::Stage& stage) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        canvas.beginFrame(0, 0, 1);
+        stage.render(canvas);
+        SDL_RenderPresent(renderer);
+    }
+};
+
 void BM_RenderLevelFrame(benchmark::State& state) {
     auto d = levelScreen();
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-    {
-        morvane::SdlCanvas canvas(r, morvane::findFont());
-        for (auto _ : state) {
-            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-            SDL_RenderClear(r);
-            canvas.beginFrame(0, 0, 1);
-            d->stage().render(canvas);
-            SDL_RenderPresent(r);
-        }
-    }
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(target);
+    SoftwareTarget t;
+    morvane::SdlCanvas canvas(t.renderer, t.font);
+    for (auto _ : state) t.draw(canvas, d->stage());
 }
 BENCHMARK(BM_RenderLevelFrame);
 
 // The same frame on a fresh canvas each time: every kept picture is drawn first, as on a new screen.
 void BM_RenderLevelFrameFreshCanvas(benchmark::State& state) {
     auto d = levelScreen();
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-    std::string font = morvane::findFont();
+    SoftwareTarget t;
     for (auto _ : state) {
-        morvane::SdlCanvas canvas(r, font);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        canvas.beginFrame(0, 0, 1);
-        d->stage().render(canvas);
-        SDL_RenderPresent(r);
+        morvane::SdlCanvas canvas(t.renderer, t.font);
+        t.draw(canvas, d->stage());
     }
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(target);
 }
 BENCHMARK(BM_RenderLevelFrameFreshCanvas);
 
 // Frames of a running level: the clock moves, the board and backdrop stay.
 void BM_RenderRunningLevel(benchmark::State& state) {
     auto d = levelScreen();
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-    {
-        morvane::SdlCanvas canvas(r, morvane::findFont());
-        int n = 0;
-        for (auto _ : state) {
-            d->stage().runFrames(1);
-            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-            SDL_RenderClear(r);
-            canvas.beginFrame(0, 0, 1);
-            d->stage().render(canvas);
-            SDL_RenderPresent(r);
-            if (++n % kFramesPerVisit == 0) {
-                state.PauseTiming();
-                d = levelScreen();
-                state.ResumeTiming();
-            }
+    SoftwareTarget t;
+    morvane::SdlCanvas canvas(t.renderer, t.font);
+    int n = 0;
+    for (auto _ : state) {
+        d->stage().runFrames(1);
+        t.draw(canvas, d->stage());
+        if (++n % kFramesPerVisit == 0) {
+            state.PauseTiming();
+            d = levelScreen();
+            state.ResumeTiming();
         }
     }
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(target);
 }
 BENCHMARK(BM_RenderRunningLevel);
 #endif
