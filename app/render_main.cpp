@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "app/sim_driver.hpp"
+#include "sim/sim_driver.hpp"
 #include "assets/catalog.hpp"
 #include "assets/drawers.hpp"
 #include "platform/descriptor.hpp"

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/sim_driver.hpp"
+#include "sim/sim_driver.hpp"
 #include "platform/descriptor.hpp"
 
 int main(int argc, char** argv) {

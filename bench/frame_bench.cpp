@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/sim_driver.hpp"
+#include "sim/sim_driver.hpp"
 
 #ifdef MORVANE_BENCH_CANVAS
 #include <SDL.h>

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/sim_driver.hpp"
+#include "sim/sim_driver.hpp"
 #include "test_support.hpp"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sim_driver.hpp"
+#include "sim/sim_driver.hpp"
 
 namespace morvane::test {
 

@@ -1,4 +1,4 @@
-#include "app/sim_driver.hpp"
+#include "sim/sim_driver.hpp"
 
 #include <fstream>
 #include <sstream>
