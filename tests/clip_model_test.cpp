@@ -320,9 +320,11 @@ TEST_F(ClipModel, DeadOwnersTimerNeverTicks) {
     Timer* tk = stage.createTimer(killer, 150);
     Timer* tv = stage.createTimer(victim, 150);
     tg->addListener("t", [&] { gone.say("gone tick"); });
-    tk->addListener("t", [&] {
+    // The killer's second tick finds the victim freed: a weak reference, not the reference the test holds.
+    ClipRef<> victimRef(&victim);
+    tk->addListener("t", [&, victimRef] {
         killer.say("killer tick");
-        victim.discard();
+        if (victimRef) victimRef->discard();
     });
     tv->addListener("t", [&] { victim.say("victim tick"); });
     for (Timer* t : {tg, tk, tv}) t->start();

@@ -156,31 +156,16 @@ void Clip::rebuildView() {
 }
 
 void Clip::addListener(PointerEvent ev, const std::string& key, Handler h) {
-    if (hasListener(ev, key)) return;
-    listeners_.push_back({ev, key, std::make_shared<Handler>(std::move(h))});
+    listeners(ev).add(life_, this, key, std::move(h));
 }
 
-void Clip::removeListener(PointerEvent ev, const std::string& key) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                    [&](const Listener& l) { return l.ev == ev && l.key == key; }),
-                     listeners_.end());
-}
+void Clip::removeListener(PointerEvent ev, const std::string& key) { listeners(ev).remove(this, key); }
 
-bool Clip::hasListener(PointerEvent ev, const std::string& key) const {
-    return std::any_of(listeners_.begin(), listeners_.end(),
-                       [&](const Listener& l) { return l.ev == ev && l.key == key; });
-}
+bool Clip::hasListener(PointerEvent ev, const std::string& key) const { return listeners(ev).has(this, key); }
 
 void Clip::dispatch(PointerEvent ev) {
-    std::vector<Listener> snapshot;
-    for (const auto& l : listeners_)
-        if (l.ev == ev) snapshot.push_back(l);
-    for (const auto& l : snapshot) {
-        if (!alive()) return;
-        // Skip a listener removed by an earlier one of the same delivery.
-        bool still = std::any_of(listeners_.begin(), listeners_.end(), [&](const Listener& k) { return k.fn == l.fn; });
-        if (still) (*l.fn)();
-    }
+    // Owned by this clip: once it is discarded, the rest of the delivery reaches nothing.
+    listeners(ev).deliver();
 }
 
 }  // namespace morvane

@@ -6,16 +6,12 @@
 #include <vector>
 
 #include "platform/art.hpp"
+#include "platform/registry.hpp"
 
 namespace morvane {
 
 class Stage;
 class Clip;
-
-// Shared with registrations that must not keep a clip alive (timers, notices, sensors).
-struct LifeToken {
-    bool alive = true;
-};
 
 enum class PointerEvent { Press, Click };
 
@@ -123,12 +119,6 @@ private:
     void markDead();
     void rebuildView();
 
-    struct Listener {
-        PointerEvent ev;
-        std::string key;
-        std::shared_ptr<Handler> fn;
-    };
-
     Stage& stage_;
     const ArtDef* art_;
     Clip* parent_ = nullptr;
@@ -143,8 +133,26 @@ private:
     bool visible_ = true;
     double x_ = 0, y_ = 0, rotation_ = 0;
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
-    std::vector<Listener> listeners_;
+    Registry<Handler> press_, click_;
+    Registry<Handler>& listeners(PointerEvent ev) { return ev == PointerEvent::Press ? press_ : click_; }
+    const Registry<Handler>& listeners(PointerEvent ev) const { return ev == PointerEvent::Press ? press_ : click_; }
     unsigned long bornInAdvance_ = 0;
+};
+
+// A reference to a clip one does not own: null once the clip is discarded, never dangling.
+template <class T = Clip>
+class ClipRef {
+public:
+    ClipRef() = default;
+    ClipRef(T* c) : life_(c ? c->life() : nullptr), ptr_(c) {}  // NOLINT: converts like a pointer
+    T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    void reset() { *this = ClipRef(); }
+
+private:
+    std::shared_ptr<LifeToken> life_;
+    T* ptr_ = nullptr;
 };
 
 // A control that reacts to presses; one frame.

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace morvane {
 
@@ -26,7 +28,7 @@ public:
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual double nowMs() const = 0;  // since start
+    virtual std::int64_t nowMs() const = 0;  // whole milliseconds since start
 };
 
 class Application {
@@ -38,19 +40,29 @@ public:
     virtual std::string descriptorXml() const = 0;
 };
 
+using RequestId = std::uint64_t;
+
 struct Download {
-    bool ok = false;  // false: failed, no body
+    bool ok = false;       // false: failed, no body
+    int status = 0;        // the HTTP status, 0 when no answer came
     std::string body;
+    std::string error;     // why it failed, for a diagnostic line
+    std::string imageKey;  // images: the key a Canvas draws the picture by, empty when it did not load
 };
 
+enum class FetchKind { Text, Image };
+
+// A backend's downloads. The stage owns the requests: it starts them, cancels those whose owner is gone and
+// hands each completion to its owner inside a stage step.
 class Network {
 public:
     virtual ~Network() = default;
-    using Completion = std::function<void(const Download&)>;
-    // Starts at once; the completion comes later on the main thread, never inside the caller.
-    virtual void fetchText(const std::string& url, Completion done) = 0;
-    // Loads an image; the completion names the key a Canvas draws it by, empty on failure.
-    virtual void fetchImage(const std::string& url, std::function<void(const std::string& imageKey)> done) = 0;
+    // Starts a GET; its result is handed over by a later poll, never inside this call.
+    virtual void start(RequestId id, const std::string& url, FetchKind kind) = 0;
+    // Forgets a request; nothing of it is handed over afterwards.
+    virtual void cancel(RequestId id) = 0;
+    // Moves transfers on without blocking and appends the ones that ended.
+    virtual void poll(std::vector<std::pair<RequestId, Download>>& ended) = 0;
 };
 
 class System {

@@ -7,29 +7,31 @@ namespace morvane {
 
 // ---- Timer
 
-Timer::Timer(Stage& s, const Clip& owner, double periodMs) : stage_(s), owner_(owner.life()), period_(periodMs) {}
+Timer::Timer(Stage& s, const Clip& owner, Micros periodUs) : stage_(s), owner_(owner.life()), period_(periodUs) {}
 
-void Timer::addListener(const std::string& key, Handler h) {
-    for (const auto& l : listeners_)
-        if (l.key == key) return;
-    listeners_.push_back({key, std::make_shared<Handler>(std::move(h))});
-}
+void Timer::addListener(const std::string& key, Handler h) { listeners_.add(owner_, nullptr, key, std::move(h)); }
 
-void Timer::removeListener(const std::string& key) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [&](const L& l) { return l.key == key; }),
-                     listeners_.end());
-}
+void Timer::removeListener(const std::string& key) { listeners_.remove(nullptr, key); }
 
 void Timer::start() {
     if (running_) return;
     running_ = true;
-    start_ = stage_.now();
+    start_ = stage_.nowUs();
     ticks_ = 0;
 }
 
 // ---- Stage
 
-Stage::Stage(Services services, double frameRate) : services_(std::move(services)), rate_(frameRate) {
+namespace {
+
+std::int64_t milli(double fps) { return std::max<std::int64_t>(1, std::llround(fps * 1000.0)); }
+
+Micros toMicros(double ms) { return Micros(std::llround(ms * 1000.0)); }
+
+}  // namespace
+
+Stage::Stage(Services services, double frameRate)
+    : services_(std::move(services)), rate_(frameRate > 0 ? frameRate : 12), rateMilli_(milli(rate_)) {
     root_ = std::make_unique<Clip>(*this, nullptr, 1);
     root_->setName("root");
     root_->current_ = 1;
@@ -37,27 +39,43 @@ Stage::Stage(Services services, double frameRate) : services_(std::move(services
 }
 
 Stage::~Stage() {
-    regs_.clear();
+    if (services_.network)
+        for (RequestId id : pendingIds()) services_.network->cancel(id);
+    activate_.clear();
+    deactivate_.clear();
+    keyDown_.clear();
+    accel_.clear();
+    downloads_.clear();
     timers_.clear();
     root_.reset();
     graveyard_.clear();
 }
 
+Micros Stage::frameInstant(std::uint64_t n) const {
+    // One rounding, from the segment start: the same instant whatever happened before it.
+    return segStart_ + Micros((__int128(n) * 1000000000) / rateMilli_);
+}
+
 void Stage::setFrameRate(double fps) {
-    if (fps <= 0) return;
+    if (!(fps > 0)) return;
     // Frames already run stay where they were; the new period counts from the last frame.
-    double last = segStart_ + double(segFrames_) * 1000.0 / rate_;
-    segStart_ = last;
+    segStart_ = frameInstant(segFrames_);
     segFrames_ = 0;
     rate_ = fps;
+    rateMilli_ = milli(fps);
     if (services_.onRateChanged) services_.onRateChanged(fps);
 }
 
-double Stage::nextTimerAt() const {
-    double best = std::numeric_limits<double>::infinity();
+Micros Stage::nextTimerUs() const {
+    Micros best = kNever;
     for (const auto& t : timers_)
-        if (t->running_ && t->owner_->alive) best = std::min(best, t->nextDue());
+        if (t->running_ && t->owner_->alive) best = std::min(best, t->nextDueUs());
     return best;
+}
+
+double Stage::nextTimerAt() const {
+    Micros t = nextTimerUs();
+    return t == kNever ? std::numeric_limits<double>::infinity() : double(t) / 1000.0;
 }
 
 void Stage::runTimerTick() {
@@ -65,25 +83,18 @@ void Stage::runTimerTick() {
     Timer* due = nullptr;
     for (const auto& t : timers_) {
         if (!t->running_ || !t->owner_->alive) continue;
-        if (!due || t->nextDue() < due->nextDue() || (t->nextDue() == due->nextDue() && t->order_ < due->order_))
+        if (!due || t->nextDueUs() < due->nextDueUs() || (t->nextDueUs() == due->nextDueUs() && t->order_ < due->order_))
             due = t.get();
     }
     if (!due) return;
-    now_ = std::max(now_, due->nextDue());
+    now_ = std::max(now_, due->nextDueUs());
     ++due->ticks_;
-    auto snapshot = due->listeners_;
-    auto owner = due->owner_;
-    for (const auto& l : snapshot) {
-        if (!owner->alive) break;
-        bool still = std::any_of(due->listeners_.begin(), due->listeners_.end(),
-                                 [&](const Timer::L& k) { return k.fn == l.fn; });
-        if (still) (*l.fn)();
-    }
+    due->listeners_.deliver();
 }
 
 void Stage::runFrame() {
     Busy busy(*this);
-    now_ = std::max(now_, nextFrameAt());
+    now_ = std::max(now_, nextFrameUs());
     ++segFrames_;
     ++frameCount_;
     ++advanceSerial_;
@@ -100,11 +111,12 @@ void Stage::advanceTree(Clip& c) {
         if (k->alive() && k->parent_ == &c) advanceTree(*k);
 }
 
-void Stage::runUntil(double t, const std::function<void()>& between) {
+void Stage::runUntilUs(Micros t, const std::function<void()>& between) {
     for (;;) {
         if (between) between();
+        deliverDownloads();
         if (services_.app && services_.app->exitRequested()) return;
-        double tf = nextFrameAt(), tt = nextTimerAt();
+        Micros tf = nextFrameUs(), tt = nextTimerUs();
         if (std::min(tf, tt) > t) break;
         // A tick due at the very instant of a frame comes after that frame: durations count whole frames.
         if (tt < tf)
@@ -115,11 +127,14 @@ void Stage::runUntil(double t, const std::function<void()>& between) {
     now_ = std::max(now_, t);
 }
 
-void Stage::runFrames(int n, const std::function<void()>& between) {
-    for (int done = 0; done < n;) {
+void Stage::runUntil(double tMs, const std::function<void()>& between) { runUntilUs(toMicros(tMs), between); }
+
+void Stage::runFrames(std::int64_t n, const std::function<void()>& between) {
+    for (std::int64_t done = 0; done < n;) {
         if (between) between();
+        deliverDownloads();
         if (services_.app && services_.app->exitRequested()) return;
-        if (nextTimerAt() < nextFrameAt()) {
+        if (nextTimerUs() < nextFrameUs()) {
             runTimerTick();
         } else {
             runFrame();
@@ -127,6 +142,52 @@ void Stage::runFrames(int n, const std::function<void()>& between) {
         }
     }
     if (between) between();
+    deliverDownloads();
+}
+
+// ---- Downloads
+
+RequestId Stage::fetch(const Clip& owner, const std::string& url, FetchKind kind, DownloadDone done) {
+    RequestId id = nextRequest_++;
+    downloads_.add(owner.life(), &owner, id, std::move(done));
+    if (services_.network)
+        services_.network->start(id, url, kind);
+    else
+        arrived_.push_back({id, Download{false, 0, {}, "no network", {}}});
+    return id;
+}
+
+RequestId Stage::fetchText(const Clip& owner, const std::string& url, DownloadDone done) {
+    return fetch(owner, url, FetchKind::Text, std::move(done));
+}
+
+RequestId Stage::fetchImage(const Clip& owner, const std::string& url, DownloadDone done) {
+    return fetch(owner, url, FetchKind::Image, std::move(done));
+}
+
+void Stage::cancelFetch(RequestId id) {
+    if (!downloads_.hasKey(id)) return;
+    downloads_.removeKey(id);
+    if (services_.network) services_.network->cancel(id);
+}
+
+std::vector<RequestId> Stage::pendingIds() const {
+    std::vector<RequestId> ids;
+    downloads_.forEachKey([&](RequestId id) { ids.push_back(id); });
+    return ids;
+}
+
+void Stage::deliverDownloads() {
+    if (services_.network) services_.network->poll(arrived_);
+    if (arrived_.empty()) return;
+    Busy busy(*this);
+    // Completions may start downloads; those come at a later delivery point.
+    auto ready = std::move(arrived_);
+    arrived_.clear();
+    for (auto& [id, d] : ready) {
+        if (services_.app && services_.app->exitRequested()) return;
+        if (auto e = downloads_.take(id)) e->fn(d);
+    }
 }
 
 // ---- Input
@@ -175,70 +236,48 @@ void Stage::pointerUp(double x, double y) {
 // ---- Notices
 
 void Stage::addNotice(Notice n, const Clip& owner, const std::string& key, Handler h) {
-    auto fn = std::make_shared<std::function<void(KeyDownEvent*)>>([h = std::move(h)](KeyDownEvent*) { h(); });
-    for (const auto& r : regs_)
-        if (!r->removed && r->kind == n && r->ownerPtr == &owner && r->owner->alive && r->key == key) return;
-    regs_.push_back(std::make_shared<Reg>(Reg{n, owner.life(), &owner, key, std::move(fn)}));
+    if (n == Notice::KeyDown) return;  // key-downs take the event: addKeyDown
+    notices(n).add(owner.life(), &owner, key, std::move(h));
 }
 
 void Stage::addKeyDown(const Clip& owner, const std::string& key, std::function<void(KeyDownEvent&)> h) {
-    auto fn = std::make_shared<std::function<void(KeyDownEvent*)>>([h = std::move(h)](KeyDownEvent* e) { h(*e); });
-    for (const auto& r : regs_)
-        if (!r->removed && r->kind == Notice::KeyDown && r->ownerPtr == &owner && r->owner->alive && r->key == key) return;
-    regs_.push_back(std::make_shared<Reg>(Reg{Notice::KeyDown, owner.life(), &owner, key, std::move(fn)}));
+    keyDown_.add(owner.life(), &owner, key, std::move(h));
 }
 
 void Stage::removeNotice(Notice n, const Clip& owner, const std::string& key) {
-    for (auto& r : regs_)
-        if (r->kind == n && r->ownerPtr == &owner && r->key == key) r->removed = true;
-    regs_.erase(std::remove_if(regs_.begin(), regs_.end(), [](const auto& r) { return r->removed; }), regs_.end());
+    if (n == Notice::KeyDown)
+        keyDown_.remove(&owner, key);
+    else
+        notices(n).remove(&owner, key);
 }
 
 void Stage::deliverNotice(Notice n) {
+    if (n == Notice::KeyDown) return;
     Busy busy(*this);
-    auto snapshot = regs_;
-    KeyDownEvent none;
-    for (const auto& r : snapshot) {
-        if (r->kind != n || r->removed || !r->owner->alive) continue;
-        (*r->fn)(&none);
-        if (services_.app && services_.app->exitRequested()) break;
-    }
+    notices(n).deliverUntil([this] { return services_.app && services_.app->exitRequested(); });
 }
 
 bool Stage::deliverKey(Key k) {
     Busy busy(*this);
-    auto snapshot = regs_;
     KeyDownEvent ev{k, false};
-    for (const auto& r : snapshot) {
-        if (r->kind != Notice::KeyDown || r->removed || !r->owner->alive) continue;
-        (*r->fn)(&ev);
-        if (services_.app && services_.app->exitRequested()) break;
-    }
+    keyDown_.deliverUntil([this] { return services_.app && services_.app->exitRequested(); }, ev);
     return ev.suppressed;
 }
 
 void Stage::addAccelListener(const Clip& owner, const std::string& key, std::function<void(double, double, double)> h) {
-    for (const auto& r : accel_)
-        if (!r->removed && r->ownerPtr == &owner && r->owner->alive && r->key == key) return;
-    accel_.push_back(std::make_shared<AccelReg>(
-        AccelReg{owner.life(), &owner, key, std::make_shared<std::function<void(double, double, double)>>(std::move(h))}));
+    accel_.add(owner.life(), &owner, key, std::move(h));
 }
 
-void Stage::removeAccelListener(const Clip& owner, const std::string& key) {
-    for (auto& r : accel_)
-        if (r->ownerPtr == &owner && r->key == key) r->removed = true;
-    accel_.erase(std::remove_if(accel_.begin(), accel_.end(), [](const auto& r) { return r->removed; }), accel_.end());
-}
+void Stage::removeAccelListener(const Clip& owner, const std::string& key) { accel_.remove(&owner, key); }
 
 void Stage::deliverAccel(double x, double y, double z) {
     Busy busy(*this);
-    auto snapshot = accel_;
-    for (const auto& r : snapshot)
-        if (!r->removed && r->owner->alive) (*r->fn)(x, y, z);
+    accel_.deliver(x, y, z);
 }
 
 Timer* Stage::createTimer(const Clip& owner, double periodMs) {
-    std::unique_ptr<Timer> t(new Timer(*this, owner, periodMs > 0 ? periodMs : 1));
+    Micros period = toMicros(periodMs);
+    std::unique_ptr<Timer> t(new Timer(*this, owner, period > 0 ? period : 1000));
     t->order_ = timerOrder_++;
     timers_.push_back(std::move(t));
     return timers_.back().get();
@@ -268,10 +307,14 @@ void Stage::collectGarbage() {
     }
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->owner_->alive; }),
                   timers_.end());
-    regs_.erase(std::remove_if(regs_.begin(), regs_.end(), [](const auto& r) { return !r->owner->alive; }),
-                regs_.end());
-    accel_.erase(std::remove_if(accel_.begin(), accel_.end(), [](const auto& r) { return !r->owner->alive; }),
-                 accel_.end());
+    activate_.prune();
+    deactivate_.prune();
+    keyDown_.prune();
+    accel_.prune();
+    // A download whose owner is gone is stopped, not only ignored.
+    downloads_.prune([this](RequestId id) {
+        if (services_.network) services_.network->cancel(id);
+    });
 }
 
 }  // namespace morvane

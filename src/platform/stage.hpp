@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct KeyDownEvent {
     void preventDefault() { suppressed = true; }
 };
 
+using Micros = std::int64_t;  // stage time: every instant lies on this integer grid
+
 // A repeating timer owned by a clip; a dead owner's timer never ticks.
 class Timer {
 public:
@@ -29,24 +32,20 @@ public:
     void start();
     void stop() { running_ = false; }
     bool running() const { return running_; }
-    double periodMs() const { return period_; }
-    double nextDue() const { return start_ + double(ticks_ + 1) * period_; }
+    double periodMs() const { return double(period_) / 1000.0; }
+    Micros nextDueUs() const { return start_ + Micros(ticks_ + 1) * period_; }
 
 private:
     friend class Stage;
-    Timer(Stage& s, const Clip& owner, double periodMs);
+    Timer(Stage& s, const Clip& owner, Micros periodUs);
     Stage& stage_;
     std::shared_ptr<LifeToken> owner_;
-    double period_;
-    double start_ = 0;
+    Micros period_;
+    Micros start_ = 0;
     std::uint64_t ticks_ = 0;
     bool running_ = false;
     std::uint64_t order_ = 0;
-    struct L {
-        std::string key;
-        std::shared_ptr<Handler> fn;
-    };
-    std::vector<L> listeners_;
+    Registry<Handler> listeners_;
 };
 
 class Sound;
@@ -59,22 +58,39 @@ public:
     Services& services() { return services_; }
     Clip& root() { return *root_; }
 
-    // Frame rate and time
+    // Frame rate and time. Frame n of a rate segment falls at its start plus n * 10^6 / rate us, rounded
+    // down once, so ticks and frames due at one instant always meet the same way.
     double frameRate() const { return rate_; }
     void setFrameRate(double fps);
-    double now() const { return now_; }
+    Micros nowUs() const { return now_; }
+    double now() const { return double(now_) / 1000.0; }  // ms
     std::uint64_t framesRun() const { return frameCount_; }
-    double nextFrameAt() const { return segStart_ + double(segFrames_ + 1) * 1000.0 / rate_; }
+    Micros nextFrameUs() const { return frameInstant(segFrames_ + 1); }
+    Micros nextTimerUs() const;  // kNever when no timer runs
+    double nextFrameAt() const { return double(nextFrameUs()) / 1000.0; }
     double nextTimerAt() const;
+    static constexpr Micros kNever = std::numeric_limits<Micros>::max();
 
     // One step each; each empties the graveyard after it.
     void runTimerTick();     // the earliest due tick, at its own time
     void runFrame();         // one stage frame, at its due time
-    // Runs ticks and frames due up to t (ms), calling between() at every delivery point.
-    void runUntil(double t, const std::function<void()>& between = {});
+    // Runs ticks and frames due up to t, delivering downloads and calling between() at every delivery point.
+    void runUntilUs(Micros t, const std::function<void()>& between = {});
+    void runUntil(double tMs, const std::function<void()>& between = {});
     // Runs exactly n frames with the ticks that fall due between them.
-    void runFrames(int n, const std::function<void()>& between = {});
-    void setNow(double t) { now_ = t; }
+    void runFrames(std::int64_t n, const std::function<void()>& between = {});
+
+    // Downloads belong to the clip that asked: a dead owner's completion is dropped, and completions run
+    // inside a stage step like every other event.
+    using DownloadDone = std::function<void(const Download&)>;
+    RequestId fetchText(const Clip& owner, const std::string& url, DownloadDone done);
+    // The completion's imageKey names the picture a Canvas draws; empty when the image did not load.
+    RequestId fetchImage(const Clip& owner, const std::string& url, DownloadDone done);
+    void cancelFetch(RequestId id);
+    bool fetching(RequestId id) const { return downloads_.hasKey(id); }
+    std::size_t downloadsInFlight() const { return downloads_.size(); }
+    // One step: the completions that arrived.
+    void deliverDownloads();
 
     // Input
     Clip* hitTest(double x, double y);
@@ -107,31 +123,19 @@ public:
     std::uint64_t advanceSerial() const { return advanceSerial_; }
 
 private:
+    Micros frameInstant(std::uint64_t n) const;
+    std::vector<RequestId> pendingIds() const;
+    RequestId fetch(const Clip& owner, const std::string& url, FetchKind kind, DownloadDone done);
     void advanceTree(Clip& c);
     void renderTree(Clip& c, Canvas& canvas);
     Clip* hitTree(Clip& c, double x, double y);
 
-    struct Reg {
-        Notice kind;
-        std::shared_ptr<LifeToken> owner;
-        const Clip* ownerPtr;
-        std::string key;
-        std::shared_ptr<std::function<void(KeyDownEvent*)>> fn;
-        bool removed = false;
-    };
-    struct AccelReg {
-        std::shared_ptr<LifeToken> owner;
-        const Clip* ownerPtr;
-        std::string key;
-        std::shared_ptr<std::function<void(double, double, double)>> fn;
-        bool removed = false;
-    };
-
     Services services_;
     std::unique_ptr<Clip> root_;
     double rate_;
-    double now_ = 0;
-    double segStart_ = 0;
+    std::int64_t rateMilli_;  // frames per 1000 s
+    Micros now_ = 0;
+    Micros segStart_ = 0;
     std::uint64_t segFrames_ = 0;
     std::uint64_t frameCount_ = 0;
     std::uint64_t advanceSerial_ = 0;
@@ -146,8 +150,13 @@ private:
     };
     std::vector<std::unique_ptr<Timer>> timers_;
     std::uint64_t timerOrder_ = 0;
-    std::vector<std::shared_ptr<Reg>> regs_;
-    std::vector<std::shared_ptr<AccelReg>> accel_;
+    Registry<Handler>& notices(Notice n) { return n == Notice::Activate ? activate_ : deactivate_; }
+    Registry<Handler> activate_, deactivate_;
+    Registry<std::function<void(KeyDownEvent&)>> keyDown_;
+    Registry<std::function<void(double, double, double)>> accel_;
+    Registry<DownloadDone, RequestId> downloads_;
+    RequestId nextRequest_ = 1;
+    std::vector<std::pair<RequestId, Download>> arrived_;
     std::vector<std::unique_ptr<Clip>> graveyard_;
     std::shared_ptr<LifeToken> downTarget_;
     Clip* downClip_ = nullptr;

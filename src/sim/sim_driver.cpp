@@ -18,6 +18,15 @@ std::string rest(std::istringstream& in) {
     return r;
 }
 
+constexpr std::int64_t kMostSteps = 100000000;
+
+// A count written as plain decimal digits, no sign, fraction or exponent.
+bool parseWhole(const std::string& s, std::int64_t most, std::int64_t& out) {
+    if (s.empty() || s.size() > 18 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoll(s);
+    return out <= most;
+}
+
 bool parseNumber(const std::string& s, double& out) {
     try {
         std::size_t used = 0;
@@ -70,7 +79,7 @@ void SimDriver::error(const std::string& msg) {
     trace_.line("error " + msg);
 }
 
-void SimDriver::deliver() { platform_.deliverDownloads(); }
+void SimDriver::deliver() { stage_->deliverDownloads(); }
 
 Clip* SimDriver::find(const std::string& path) {
     Clip* at = &stage_->root();
@@ -118,12 +127,15 @@ bool SimDriver::run(const std::string& raw) {
     if (cmd == "frames" || cmd == "ms") {
         std::string n;
         in >> n;
-        double v;
-        if (!needNumber(n, v) || v < 0) return !ended();
-        if (cmd == "frames")
-            stage_->runFrames(int(v), [this] { deliver(); });
-        else
-            stage_->runUntil(stage_->now() + v, [this] { deliver(); });
+        std::int64_t v = 0;
+        if (!parseWhole(n, kMostSteps, v)) {
+            error(cmd + " needs a whole number from 0 to " + std::to_string(kMostSteps) + ", not " +
+                  (n.empty() ? std::string("nothing") : n));
+        } else if (cmd == "frames") {
+            stage_->runFrames(v);
+        } else {
+            stage_->runUntilUs(stage_->nowUs() + v * 1000);
+        }
     } else if (cmd == "press" || cmd == "down" || cmd == "up" || cmd == "click") {
         std::string path;
         in >> path;
@@ -185,11 +197,12 @@ bool SimDriver::run(const std::string& raw) {
     } else if (cmd == "goto") {
         std::string n;
         in >> n;
-        double v;
-        if (needNumber(n, v)) {
-            if (v < 1 || v > kambariai_1::kScreens) error("no screen " + n);
-            else flow_->showScreen(int(v));
-        }
+        std::int64_t v = 0;
+        if (!parseWhole(n, kambariai_1::kScreens, v) || v < 1)
+            error("goto needs a screen number from 1 to " + std::to_string(kambariai_1::kScreens) + ", not " +
+                  (n.empty() ? std::string("nothing") : n));
+        else
+            flow_->showScreen(int(v));
     } else if (cmd == "serve" || cmd == "serve-text") {
         std::string url;
         in >> url;

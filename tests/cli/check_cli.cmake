@@ -14,3 +14,10 @@ execute_process(COMMAND ${SIM} --time ${DIR}/clean.sim RESULT_VARIABLE rc OUTPUT
 if(NOT out MATCHES "^\\[t=0 f=0\\] screen 1\n")
   message(FATAL_ERROR "--time prefix missing: ${out}")
 endif()
+# Counts and screens are whole numbers in range; anything else is an error line, never a silent no-op.
+execute_process(COMMAND ${SIM} ${DIR}/bad_counts.sim RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+string(REGEX MATCHALL "error [^\n]*" errors "${out}")
+list(LENGTH errors n)
+if(NOT rc EQUAL 2 OR NOT n EQUAL 7 OR NOT out MATCHES "= screen 1\n")
+  message(FATAL_ERROR "bad counts: exit ${rc}, ${n} errors: ${out}")
+endif()

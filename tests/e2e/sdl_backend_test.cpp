@@ -22,6 +22,7 @@
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/mixer_sound_bank.hpp"
 #include "platform/sdl/shake.hpp"
+#include "platform/stage.hpp"
 
 namespace morvane {
 namespace {
@@ -270,19 +271,34 @@ struct Result {
     Download d;
 };
 
-// Polls until every result is in, as the stage loop would.
-void pollUntil(CurlNetwork& net, const std::vector<const Result*>& results) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    auto allDone = [&] {
-        for (const Result* r : results)
-            if (!r->done) return false;
-        return true;
-    };
-    while (!allDone() && std::chrono::steady_clock::now() < deadline) {
-        net.poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+// A stage whose only service is the real network, polled as the game loop polls it.
+struct NetStage {
+    explicit NetStage(CurlNetwork::ImageSink sink = {}, NetworkLimits limits = {})
+        : net(std::move(sink), limits), stage(servicesOf(net)) {}
+    static Services servicesOf(CurlNetwork& n) {
+        Services s;
+        s.network = &n;
+        return s;
     }
-}
+    Clip& owner() { return *stage.root().addChild(std::make_unique<Clip>(stage, nullptr, 1)); }
+    Stage::DownloadDone into(Result& r) {
+        return [&r](const Download& d) {
+            r.done = true;
+            r.d = d;
+        };
+    }
+    // Delivery points until done() holds or a generous limit passes.
+    template <class Done>
+    void pollUntil(Done done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            stage.deliverDownloads();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    CurlNetwork net;
+    Stage stage;
+};
 
 TEST(Downloads, HostileAnswersAreFailuresAndGoodOnesArrive) {
     const std::string big(2 << 20, 'x');
@@ -297,43 +313,40 @@ TEST(Downloads, HostileAnswersAreFailuresAndGoodOnesArrive) {
     });
     NetworkLimits limits;
     limits.totalTimeoutMs = 1500;
-    CurlNetwork net({}, limits);
+    NetStage n({}, limits);
+    Clip& owner = n.owner();
     struct Case {
         std::string url;
         bool ok;
         std::string body;
+        int status;
     };
     const Case cases[] = {
-        {server.url("/ok"), true, "<links/>"},
-        {server.url("/empty"), true, ""},
-        {server.url("/to-ok"), true, "<links/>"},
-        {server.url("/missing"), false, ""},
-        {server.url("/error"), false, ""},
-        {server.url("/big"), false, ""},      // over the text cap
-        {server.url("/to-file"), false, ""},  // redirects only to the web
-        {server.url("/loop"), false, ""},
-        {server.url("/slow"), false, ""},     // the total time-out ends it
-        {"file:///etc/passwd", false, ""},
-        {"gopher://127.0.0.1/", false, ""},
-        {"not a url", false, ""},
+        {server.url("/ok"), true, "<links/>", 200},
+        {server.url("/empty"), true, "", 204},
+        {server.url("/to-ok"), true, "<links/>", 200},
+        {server.url("/missing"), false, "", 404},
+        {server.url("/error"), false, "", 500},
+        {server.url("/big"), false, "", 200},     // over the text cap
+        {server.url("/to-file"), false, "", 302}, // redirects only to the web
+        {server.url("/loop"), false, "", 302},
+        {server.url("/slow"), false, "", 200},    // the total time-out ends it
+        {"file:///etc/passwd", false, "", 0},
+        {"gopher://127.0.0.1/", false, "", 0},
+        {"not a url", false, "", 0},
     };
     std::vector<Result> results(std::size(cases));
-    std::vector<const Result*> waiting;
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        net.fetchText(cases[i].url, [&r = results[i]](const Download& d) {
-            r.done = true;
-            r.d = d;
-        });
-        waiting.push_back(&results[i]);
-    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) n.stage.fetchText(owner, cases[i].url, n.into(results[i]));
     for (const Result& r : results) EXPECT_FALSE(r.done) << "a completion ran inside fetchText";
-    pollUntil(net, waiting);
+    n.pollUntil([&] { return std::all_of(results.begin(), results.end(), [](const Result& r) { return r.done; }); });
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         ASSERT_TRUE(results[i].done) << cases[i].url;
         EXPECT_EQ(results[i].d.ok, cases[i].ok) << cases[i].url;
         EXPECT_EQ(results[i].d.body, cases[i].body) << cases[i].url;
+        EXPECT_EQ(results[i].d.status, cases[i].status) << cases[i].url;
+        EXPECT_EQ(results[i].d.error.empty(), cases[i].ok) << cases[i].url << ": " << results[i].d.error;
     }
-    EXPECT_FALSE(net.busy());
+    EXPECT_FALSE(n.net.busy());
 }
 
 TEST(Downloads, ImagesGoToTheSinkUnderTheirUrl) {
@@ -343,42 +356,63 @@ TEST(Downloads, ImagesGoToTheSinkUnderTheirUrl) {
         {"/text.png", {"HTTP/1.1 200 OK", "<html>not found</html>"}},
     });
     std::map<std::string, std::pair<int, int>> sunk;
-    CurlNetwork net([&](const std::string& key, SDL_Surface* s) {
+    NetStage n([&](const std::string& key, SDL_Surface* s) {
         sunk[key] = {s->w, s->h};
         SDL_FreeSurface(s);
     });
+    Clip& owner = n.owner();
     std::map<std::string, Result> results;
-    std::map<std::string, std::string> keys;
-    for (const char* p : {"/ad.png", "/bomb.png", "/text.png", "/missing.png"}) {
-        std::string url = server.url(p);
-        net.fetchImage(url, [&, url](const std::string& key) {
-            results[url].done = true;
-            keys[url] = key;
-        });
-        results[url];
+    for (const char* p : {"/ad.png", "/bomb.png", "/text.png", "/missing.png"})
+        n.stage.fetchImage(owner, server.url(p), n.into(results[server.url(p)]));
+    n.pollUntil([&] { return std::all_of(results.begin(), results.end(), [](const auto& r) { return r.second.done; }); });
+    EXPECT_EQ(results[server.url("/ad.png")].d.imageKey, server.url("/ad.png"));
+    for (const char* p : {"/bomb.png", "/text.png", "/missing.png"}) {
+        EXPECT_TRUE(results[server.url(p)].done) << p;
+        EXPECT_EQ(results[server.url(p)].d.imageKey, "") << p;
     }
-    std::vector<const Result*> waiting;
-    for (auto& [u, r] : results) waiting.push_back(&r);
-    pollUntil(net, waiting);
-    EXPECT_EQ(keys[server.url("/ad.png")], server.url("/ad.png"));
-    EXPECT_EQ(keys[server.url("/bomb.png")], "");
-    EXPECT_EQ(keys[server.url("/text.png")], "");
-    EXPECT_EQ(keys[server.url("/missing.png")], "");
     ASSERT_EQ(sunk.size(), 1u);
     EXPECT_EQ(sunk[server.url("/ad.png")], std::make_pair(120, 60));
 }
 
+// What the screens rely on: a left screen hears nothing, a completion may discard, a cancel is final.
+TEST(Downloads, BelongToTheClipThatAsked) {
+    TestServer server({{"/ok", {"HTTP/1.1 200 OK", "x"}}, {"/also", {"HTTP/1.1 200 OK", "y"}}});
+    NetStage n;
+    Clip& left = n.owner();
+    Clip& stays = n.owner();
+    Clip& doomed = n.owner();
+    ClipRef<> doomedRef(&doomed);
+    Result fromLeft, cancelled, last;
+    n.stage.fetchText(left, server.url("/ok"), n.into(fromLeft));
+    RequestId c = n.stage.fetchText(stays, server.url("/ok"), n.into(cancelled));
+    n.stage.fetchText(stays, server.url("/also"), [&](const Download& d) {
+        last.done = true;
+        last.d = d;
+        doomedRef->discard();
+        EXPECT_FALSE(doomedRef) << "a discarded clip is gone at once";
+    });
+    left.discard();
+    n.stage.collectGarbage();
+    n.stage.cancelFetch(c);
+    n.pollUntil([&] { return last.done && !n.net.busy(); });
+    EXPECT_TRUE(last.done);
+    EXPECT_EQ(last.d.body, "y");
+    EXPECT_FALSE(fromLeft.done);
+    EXPECT_FALSE(cancelled.done);
+    EXPECT_FALSE(n.stage.fetching(c));
+}
+
 TEST(Downloads, NothingIsToldAfterClose) {
     TestServer server({{"/ok", {"HTTP/1.1 200 OK", "x"}}});
-    CurlNetwork net({});
-    bool told = false;
-    net.fetchText(server.url("/ok"), [&](const Download&) { told = true; });
-    net.close();
+    NetStage n;
+    Result r;
+    n.stage.fetchText(n.owner(), server.url("/ok"), n.into(r));
+    n.net.close();
     for (int i = 0; i < 50; ++i) {
-        net.poll();
+        n.stage.deliverDownloads();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    EXPECT_FALSE(told);
+    EXPECT_FALSE(r.done);
 }
 
 }  // namespace

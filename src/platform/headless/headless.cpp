@@ -47,7 +47,7 @@ double HeadlessPlatform::next() {
     return double(z >> 11) * 0x1.0p-53;
 }
 
-double HeadlessPlatform::nowMs() const { return stage_ ? stage_->now() : 0; }
+std::int64_t HeadlessPlatform::nowMs() const { return stage_ ? stage_->nowUs() / 1000 : 0; }
 
 void HeadlessPlatform::exit() {
     if (exited_) return;
@@ -55,13 +55,14 @@ void HeadlessPlatform::exit() {
     trace_.line("exit");
 }
 
-void HeadlessPlatform::fetchText(const std::string& url, Completion done) {
+void HeadlessPlatform::start(RequestId id, const std::string& url, FetchKind kind) {
     trace_.line("fetch " + url);
-    pending_.push_back({url, std::move(done)});
+    pending_.push_back({id, url, kind});
 }
 
-void HeadlessPlatform::fetchImage(const std::string& url, std::function<void(const std::string&)> done) {
-    fetchText(url, [url, done = std::move(done)](const Download& d) { done(d.ok ? url : std::string()); });
+void HeadlessPlatform::cancel(RequestId id) {
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [id](const Pending& p) { return p.id == id; }),
+                   pending_.end());
 }
 
 void HeadlessPlatform::openLink(const std::string& url, const std::string& target) {
@@ -80,24 +81,25 @@ void HeadlessPlatform::fail(const std::string& url) { served_.erase(url); }
 void HeadlessPlatform::hold(const std::string& url) { held_.insert(url); }
 void HeadlessPlatform::release(const std::string& url) { held_.erase(url); }
 
-void HeadlessPlatform::deliverDownloads() {
+void HeadlessPlatform::poll(std::vector<std::pair<RequestId, Download>>& ended) {
     if (exited_) return;
-    // Completions may start new downloads; those wait for the next delivery point.
-    std::vector<Pending> ready;
+    // A download that is not held ends at the first delivery point after it started.
     auto it = std::stable_partition(pending_.begin(), pending_.end(),
                                     [this](const Pending& p) { return held_.count(p.url) > 0; });
-    std::move(it, pending_.end(), std::back_inserter(ready));
-    pending_.erase(it, pending_.end());
-    for (auto& p : ready) {
+    for (auto p = it; p != pending_.end(); ++p) {
         Download d;
-        auto s = served_.find(p.url);
+        auto s = served_.find(p->url);
         if (s != served_.end()) {
             d.ok = true;
+            d.status = 200;
             d.body = s->second;
+            if (p->kind == FetchKind::Image) d.imageKey = p->url;
+        } else {
+            d.error = "nothing is served there";
         }
-        p.done(d);
-        if (exited_) return;
+        ended.emplace_back(p->id, std::move(d));
     }
+    pending_.erase(it, pending_.end());
 }
 
 }  // namespace morvane

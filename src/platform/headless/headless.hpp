@@ -44,14 +44,15 @@ public:
     // Random
     double next() override;
     // Clock
-    double nowMs() const override;
+    std::int64_t nowMs() const override;
     // Application
     void exit() override;
     bool exitRequested() const override { return exited_; }
     std::string descriptorXml() const override { return descriptor_; }
     // Network
-    void fetchText(const std::string& url, Completion done) override;
-    void fetchImage(const std::string& url, std::function<void(const std::string&)> done) override;
+    void start(RequestId id, const std::string& url, FetchKind kind) override;
+    void cancel(RequestId id) override;
+    void poll(std::vector<std::pair<RequestId, Download>>& ended) override;
     // System
     void openLink(const std::string& url, const std::string& target) override;
     void setClipboard(const std::string& text) override;
@@ -64,14 +65,14 @@ public:
     void fail(const std::string& url);
     void hold(const std::string& url);
     void release(const std::string& url);
-    // Completes every download that is not held; called at each delivery point.
-    void deliverDownloads();
+    // Downloads started and neither handed over nor cancelled.
     std::size_t inFlight() const { return pending_.size(); }
 
 private:
     struct Pending {
+        RequestId id;
         std::string url;
-        Completion done;
+        FetchKind kind;
     };
     Trace& trace_;
     Stage* stage_ = nullptr;

@@ -11,11 +11,13 @@
 namespace morvane {
 
 struct CurlNetwork::Transfer {
+    RequestId id = 0;
+    FetchKind kind = FetchKind::Text;
+    std::string url;
     CURL* easy = nullptr;
     std::string body;
     std::size_t cap = 0;
     bool overflow = false;
-    Completion done;
 };
 
 namespace {
@@ -62,29 +64,15 @@ CurlNetwork::~CurlNetwork() {
     curl_global_cleanup();
 }
 
-void CurlNetwork::fetchText(const std::string& url, Completion done) { start(url, limits_.maxTextBytes, std::move(done)); }
-
-void CurlNetwork::fetchImage(const std::string& url, std::function<void(const std::string&)> done) {
-    start(url, limits_.maxImageBytes, [this, url, done = std::move(done)](const Download& d) {
-        SDL_Surface* s = d.ok ? decodeImage(d.body, limits_.maxImageSide) : nullptr;
-        if (!s) return done(std::string());
-        if (imageSink_)
-            imageSink_(url, s);
-        else
-            SDL_FreeSurface(s);
-        done(url);
-    });
-}
-
-void CurlNetwork::start(const std::string& url, std::size_t cap, Completion done) {
+void CurlNetwork::start(RequestId id, const std::string& url, FetchKind kind) {
     auto t = std::make_unique<Transfer>();
-    t->cap = cap;
-    t->done = std::move(done);
+    t->id = id;
+    t->kind = kind;
+    t->url = url;
+    t->cap = kind == FetchKind::Image ? limits_.maxImageBytes : limits_.maxTextBytes;
+    auto refuse = [&](const char* why) { failed_.push_back({id, Download{false, 0, {}, why, {}}}); };
     CURL* e = multi_ ? curl_easy_init() : nullptr;
-    if (!e) {
-        failed_.push_back(std::move(t->done));
-        return;
-    }
+    if (!e) return refuse("cannot start a transfer");
     t->easy = e;
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -95,7 +83,7 @@ void CurlNetwork::start(const std::string& url, std::size_t cap, Completion done
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(cap));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t->cap));
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Morvane");
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
@@ -113,45 +101,70 @@ void CurlNetwork::start(const std::string& url, std::size_t cap, Completion done
     });
     if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
         curl_easy_cleanup(e);
-        failed_.push_back(std::move(t->done));
-        return;
+        return refuse("cannot start a transfer");
     }
     transfers_.push_back(std::move(t));
 }
 
-void CurlNetwork::poll() {
+void CurlNetwork::cancel(RequestId id) {
+    failed_.erase(std::remove_if(failed_.begin(), failed_.end(), [id](const auto& f) { return f.first == id; }),
+                  failed_.end());
+    auto it = std::find_if(transfers_.begin(), transfers_.end(), [id](const auto& t) { return t->id == id; });
+    if (it == transfers_.end()) return;
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), (*it)->easy);
+    curl_easy_cleanup((*it)->easy);
+    transfers_.erase(it);
+}
+
+void CurlNetwork::finish(Transfer& t, Download& d) {
+    if (t.kind != FetchKind::Image || !d.ok) return;
+    SDL_Surface* s = decodeImage(d.body, limits_.maxImageSide);
+    d.body.clear();
+    if (!s) {
+        d.ok = false;
+        d.error = "not a PNG image of a sane size";
+        return;
+    }
+    if (imageSink_)
+        imageSink_(t.url, s);
+    else
+        SDL_FreeSurface(s);
+    d.imageKey = t.url;
+}
+
+void CurlNetwork::poll(std::vector<std::pair<RequestId, Download>>& ended) {
     if (closed_) return;
     auto* multi = static_cast<CURLM*>(multi_);
-    // Completions may start downloads; those are moved on from the next poll.
-    std::vector<std::pair<Completion, Download>> ready;
-    for (auto& f : failed_) ready.emplace_back(std::move(f), Download{});
+    for (auto& f : failed_) ended.push_back(std::move(f));
     failed_.clear();
-    if (multi && !transfers_.empty()) {
-        int running = 0;
-        curl_multi_perform(multi, &running);
-        int left = 0;
-        while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
-            if (m->msg != CURLMSG_DONE) continue;
-            CURL* e = m->easy_handle;
-            Transfer* t = nullptr;
-            curl_easy_getinfo(e, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
-            long status = 0;
-            curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
-            Download d;
-            d.ok = m->data.result == CURLE_OK && status >= 200 && status < 300 && !t->overflow;
-            if (d.ok) d.body = std::move(t->body);
-            curl_multi_remove_handle(multi, e);
-            curl_easy_cleanup(e);
-            auto it = std::find_if(transfers_.begin(), transfers_.end(), [t](const auto& p) { return p.get() == t; });
-            if (it != transfers_.end()) {
-                ready.emplace_back(std::move((*it)->done), std::move(d));
-                transfers_.erase(it);
-            }
-        }
-    }
-    for (auto& [done, d] : ready) {
-        if (closed_) return;
-        if (done) done(d);
+    if (!multi || transfers_.empty()) return;
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+        if (m->msg != CURLMSG_DONE) continue;
+        CURL* e = m->easy_handle;
+        Transfer* t = nullptr;
+        curl_easy_getinfo(e, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+        long status = 0;
+        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+        Download d;
+        d.status = int(status);
+        CURLcode result = m->data.result;
+        if (t->overflow)
+            d.error = "the body is over " + std::to_string(t->cap) + " bytes";
+        else if (result != CURLE_OK)
+            d.error = curl_easy_strerror(result);
+        else if (status < 200 || status >= 300)
+            d.error = "HTTP status " + std::to_string(status);
+        d.ok = d.error.empty();
+        if (d.ok) d.body = std::move(t->body);
+        curl_multi_remove_handle(multi, e);
+        curl_easy_cleanup(e);
+        finish(*t, d);
+        RequestId id = t->id;
+        transfers_.erase(std::find_if(transfers_.begin(), transfers_.end(), [t](const auto& p) { return p.get() == t; }));
+        ended.emplace_back(id, std::move(d));
     }
 }
 

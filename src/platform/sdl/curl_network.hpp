@@ -1,4 +1,4 @@
-// Downloads on libcurl's multi interface, polled from the stage loop; completions run inside poll().
+// Downloads on libcurl's multi interface, moved on by the stage's polls; nothing here ever blocks.
 #pragma once
 #include <functional>
 #include <memory>
@@ -29,25 +29,23 @@ public:
     CurlNetwork(const CurlNetwork&) = delete;
     CurlNetwork& operator=(const CurlNetwork&) = delete;
 
-    void fetchText(const std::string& url, Completion done) override;
-    void fetchImage(const std::string& url, std::function<void(const std::string& imageKey)> done) override;
-
-    // Moves every transfer on without blocking and runs the completions of those that ended.
-    void poll();
+    void start(RequestId id, const std::string& url, FetchKind kind) override;
+    void cancel(RequestId id) override;
+    void poll(std::vector<std::pair<RequestId, Download>>& ended) override;
     bool busy() const { return !transfers_.empty() || !failed_.empty(); }
-    // After this no completion runs (the game is ending).
+    // After this nothing more is handed over (the game is ending).
     void close() { closed_ = true; }
 
 private:
     struct Transfer;
-    void start(const std::string& url, std::size_t cap, Completion done);
+    void finish(Transfer& t, Download& d);
 
     ImageSink imageSink_;
     NetworkLimits limits_;
     void* multi_ = nullptr;
     bool closed_ = false;
     std::vector<std::unique_ptr<Transfer>> transfers_;
-    std::vector<Completion> failed_;  // could not even start; told at the next poll
+    std::vector<std::pair<RequestId, Download>> failed_;  // could not even start; handed over at the next poll
 };
 
 // The surface of a PNG body, or null when it is not one, is damaged or larger than maxSide either way.

@@ -34,7 +34,7 @@ public:
     DesktopServices() : rng_(std::random_device{}()), start_(SDL_GetTicks64()) {}
     double next() override { return double(rng_() >> 11) * 0x1.0p-53; }
     // Stage time: real time less the stalls that were skipped.
-    double nowMs() const override { return double(SDL_GetTicks64() - start_) - skippedMs; }
+    std::int64_t nowMs() const override { return std::int64_t(SDL_GetTicks64() - start_) - skippedMs; }
     void exit() override { exitFlag_ = true; }
     bool exitRequested() const override { return exitFlag_; }
     std::string descriptorXml() const override { return readDescriptorBesideBinary(); }
@@ -42,7 +42,7 @@ public:
         std::string l = text + '\n';
         std::fwrite(l.data(), 1, l.size(), stderr);
     }
-    double skippedMs = 0;
+    std::int64_t skippedMs = 0;
 
 private:
     std::mt19937_64 rng_;
@@ -271,10 +271,8 @@ void DesktopGame::handle(const SDL_Event& e) {
 }
 
 int DesktopGame::run() {
-    auto between = [this] {
-        network_.poll();
-        system_.reap();
-    };
+    // Downloads are moved on by the stage at each of its delivery points.
+    auto between = [this] { system_.reap(); };
     // The first frame goes up before any event: a focus-in would start the music, whose synthesis takes a while.
     render();
     if (options_.exitAfterFirstFrame) {
@@ -286,7 +284,7 @@ int DesktopGame::run() {
     while (!services_.exitRequested()) {
         // Sleep until the next frame or timer is due, an event comes, or a download needs moving on.
         double due = std::min(stage_->nextFrameAt(), stage_->nextTimerAt());
-        double waitMs = dirty_ ? 0 : std::max(0.0, std::ceil(due - services_.nowMs()));
+        double waitMs = dirty_ ? 0 : std::max(0.0, std::ceil(due - double(services_.nowMs())));
         if (network_.busy()) waitMs = std::min(waitMs, double(kNetworkPollMs));
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, int(std::min(waitMs, 1000.0)))) {
@@ -295,13 +293,13 @@ int DesktopGame::run() {
         }
         if (services_.exitRequested()) break;
         between();
-        double now = services_.nowMs();
-        if (now - stage_->now() > kMaxCatchUpMs) {
-            services_.skippedMs += now - stage_->now() - kMaxCatchUpMs;
+        std::int64_t now = services_.nowMs();
+        if (double(now) - stage_->now() > kMaxCatchUpMs) {
+            services_.skippedMs += std::int64_t(double(now) - stage_->now() - kMaxCatchUpMs);
             now = services_.nowMs();
         }
         std::uint64_t frames = stage_->framesRun();
-        stage_->runUntil(now, between);
+        stage_->runUntil(double(now), between);
         if (services_.exitRequested()) break;
         if (frames != stage_->framesRun()) dirty_ = true;
         if (dirty_) render();

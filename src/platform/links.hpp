@@ -1,0 +1,19 @@
+// Outgoing links: which may be opened where, and the percent-encoding of texts put into them.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace morvane {
+
+enum class LinkUse {
+    Web,   // remote texts, profile and share links: http or https only
+    Mail,  // the claim e-mail the game composes itself: mailto only
+};
+
+// An absolute link of the allowed scheme, with no white space or control characters.
+bool linkAllowed(std::string_view url, LinkUse use);
+
+// RFC 3986: every byte but the unreserved characters as %XX (UTF-8 bytes one by one).
+std::string percentEncode(std::string_view text);
+
+}  // namespace morvane

@@ -1,0 +1,83 @@
+// The links-file reader and the link rules, as remote files and composed links exercise them.
+#include <gtest/gtest.h>
+
+#include "platform/links.hpp"
+#include "platform/links_file.hpp"
+
+namespace morvane {
+namespace {
+
+TEST(LinksFile, ReadsNumberedEntriesByTheirRules) {
+    struct Case {
+        const char* what;
+        const char* body;
+        int n;
+        const char* id;
+        const char* text;
+    } cases[] = {
+        {"plain entry", "<r><KORVA_TV_LINKS><link3 id='Gold'>G-1</link3></KORVA_TV_LINKS></r>", 3, "Gold", "G-1"},
+        {"any document element name", "<zz a='1'><KORVA_TV_LINKS><link1 id='x'>c</link1></KORVA_TV_LINKS></zz>", 1, "x", "c"},
+        {"missing id", "<r><KORVA_TV_LINKS><link5>code 5</link5></KORVA_TV_LINKS></r>", 5, "", "code 5"},
+        {"empty element", "<r><KORVA_TV_LINKS><link7 id='seven'/></KORVA_TV_LINKS></r>", 7, "seven", ""},
+        {"white space around, blanks inside kept",
+         "<r><KORVA_TV_LINKS><link2 id=' a b '>\n    AB CD\t\n  </link2></KORVA_TV_LINKS></r>", 2, " a b ", "AB CD"},
+        {"document element is the list itself", "<KORVA_TV_LINKS><link1 id='x'>c</link1></KORVA_TV_LINKS>", 1, "", ""},
+        {"one level too deep", "<r><KORVA_TV_LINKS><g><link1 id='x'>c</link1></g></KORVA_TV_LINKS></r>", 1, "", ""},
+        {"comments, declaration, instructions",
+         "<?xml version='1.0'?><!-- c --><r><?pi x?><KORVA_TV_LINKS><!--x--><link1 id='n'>c<!--y--></link1>"
+         "</KORVA_TV_LINKS></r>",
+         1, "n", "c"},
+        {"names match exactly", "<r><korva_tv_links><link1 id='x'>c</link1></korva_tv_links></r>", 1, "", ""},
+        {"leading zeros are another name", "<r><KORVA_TV_LINKS><link01 id='x'>c</link01></KORVA_TV_LINKS></r>", 1, "", ""},
+        {"beyond the entries asked for", "<r><KORVA_TV_LINKS><link17 id='x'>c</link17></KORVA_TV_LINKS></r>", 17, "", ""},
+        {"entities normalised", "<r><KORVA_TV_LINKS><link1 id='a&amp;b'>x&lt;y</link1></KORVA_TV_LINKS></r>", 1, "a&b", "x<y"},
+        {"no markup", "just text", 1, "", ""},
+        {"empty body", "", 1, "", ""},
+    };
+    for (const auto& c : cases) {
+        auto f = readLinksFile(c.body, 16);
+        ASSERT_TRUE(f) << c.what;
+        EXPECT_EQ(f->displayText(c.n), c.id) << c.what;
+        EXPECT_EQ(f->elementText(c.n), c.text) << c.what;
+        EXPECT_EQ(f->elementText(-1), "") << c.what;
+    }
+    EXPECT_EQ(LinksFile{}.elementText(3), "") << "the empty document";
+}
+
+TEST(LinksFile, BrokenMarkupIsRejected) {
+    for (const char* body : {"<r><KORVA_TV_LINKS><link1>c</link1>", "<r></x>", "<a/><b/>", "\xff\xfe<"})
+        EXPECT_FALSE(readLinksFile(body, 16)) << body;
+}
+
+TEST(Links, OnlyTheSchemeOfTheirUseIsAllowed) {
+    struct Case {
+        const char* url;
+        bool web, mail;
+    } cases[] = {
+        {"https://example.com/a?b=c", true, false},
+        {"HTTP://example.com", true, false},
+        {"mailto:prizes@example.com?subject=x", false, true},
+        {"javascript:alert(1)", false, false},
+        {"file:///etc/passwd", false, false},
+        {"https:example.com", false, false},
+        {"https:///x", false, false},
+        {"https://exa mple.com", false, false},
+        {"https://example.com/\n", false, false},
+        {"", false, false},
+        {"example.com", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(linkAllowed(c.url, LinkUse::Web), c.web) << c.url;
+        EXPECT_EQ(linkAllowed(c.url, LinkUse::Mail), c.mail) << c.url;
+    }
+}
+
+TEST(Links, PercentEncodingKeepsOnlyUnreserved) {
+    EXPECT_EQ(percentEncode("aZ09-._~"), "aZ09-._~");
+    EXPECT_EQ(percentEncode("a&b?c=d e/f#"), "a%26b%3Fc%3Dd%20e%2Ff%23");
+    EXPECT_EQ(percentEncode("\xc5\xbe"), "%C5%BE");  // one UTF-8 character, two bytes
+    EXPECT_EQ(percentEncode(""), "");
+}
+
+}  // namespace
+}  // namespace morvane
