@@ -153,16 +153,22 @@ TEST(LevelStart, StartShowsTargetAndRunsTilesThenTickStopsThemAndStartsClock) {
 }
 
 TEST(LevelStart, ThirdWrongPressDuringTheStartRevealsWhileTilesRun) {
-    LevelFixture<morvane::Zaidimas1_13> fx(4);
+    LevelFixture<morvane::Zaidimas2_21> fx(4);  // a level whose passes write their misses
     fx.stage->runFrames(2);
     int passing = fx.targetTile();
     int wrong = passing == 1 ? 2 : 1;
     for (int n = 0; n < 3; ++n) fx.press(wrong);
     EXPECT_EQ(fx.level->laikrodis->currentFrame(), 102);
     EXPECT_EQ(fx.level->suradimui->visible(), passing != 0);
-    double markerX = fx.level->suradimui->x();
-    fx.endStart();  // the tick stops the tiles but leaves the marker and the reveal alone
-    EXPECT_EQ(fx.level->suradimui->x(), markerX);
+    if (passing) EXPECT_EQ(fx.level->suradimui->x(), std::trunc(fx.level->tile(passing)->x()));
+    std::size_t m = fx.mark();
+    fx.endStart();  // the tiles come to rest: the answer marker moves to the tile that shows the target
+    int resting = fx.targetTile();
+    ASSERT_NE(resting, 0);
+    EXPECT_TRUE(fx.level->suradimui->visible());
+    EXPECT_EQ(fx.level->suradimui->x(), std::trunc(fx.level->tile(resting)->x()));
+    EXPECT_EQ(fx.level->suradimui->y(), std::trunc(fx.level->tile(resting)->y()));
+    for (const std::string& l : fx.since(m)) EXPECT_NE(l.rfind("log ne:", 0), 0u) << "no second pass of debug lines";
     EXPECT_TRUE(fx.level->laikrodis->isPlaying());
     EXPECT_GT(fx.level->laikrodis->currentFrame(), 102);
 }

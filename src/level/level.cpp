@@ -160,6 +160,11 @@ void Level::gogogo() {
     figuros_randomina();
     laikrodis->play();
     filmukasTimer1->removeListener("gogogo");
+    // A time-up during the start marked whichever tile was passing the target's figure at that instant;
+    // now that the tiles rest, the answer marker shows the tile that really holds it.
+    if (answerPassRan_)
+        for (int k = 1; k <= kTiles; ++k)
+            if (showsTarget(k)) placeMarker(k, suradimui);
 }
 
 int Level::targetFigure() const {
@@ -212,6 +217,10 @@ void Level::markerCheck(int k, Clip* marker) {
         noMatch(k);
         return;
     }
+    placeMarker(k, marker);
+}
+
+void Level::placeMarker(int k, Clip* marker) {
     Clip* t = f[k - 1];
     xx = std::int32_t(std::trunc(t->x()));
     yy = std::int32_t(std::trunc(t->y()));
@@ -220,7 +229,10 @@ void Level::markerCheck(int k, Clip* marker) {
     marker->setY(yy);
 }
 
-void Level::Patikra(int k) { markerCheck(k, suradimui); }
+void Level::Patikra(int k) {
+    answerPassRan_ = true;
+    markerCheck(k, suradimui);
+}
 void Level::NaujaPatikra(int k) { markerCheck(k, suradimui2); }
 
 void Level::handleDeactivate2() {

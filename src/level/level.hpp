@@ -99,10 +99,12 @@ private:
     void disarmBoard();
     bool showsTarget(int k) const;
     void markerCheck(int k, Clip* marker);
+    void placeMarker(int k, Clip* marker);
     void shuffle(std::vector<std::string>& from, std::vector<std::string>& into, std::int32_t& counter,
                  std::int32_t& pos);
 
     const LevelDef& def_;
+    bool answerPassRan_ = false;
 };
 
 // Reads a figure-number text as the frame it names; anything else names no frame.
