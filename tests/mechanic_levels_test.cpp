@@ -1,11 +1,12 @@
 // The levels with a mechanic, inside one attempt: what the trace of a scenario cannot show.
+#include "levels/mechanic_levels.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "level/engine_levels.hpp"
 #include "level/level_clips.hpp"
 #include "level_fixture.hpp"
-#include "levels/mechanic_levels.hpp"
 
 using morvane::test::LevelFixture;
 using ::testing::ElementsAre;
