@@ -9,13 +9,15 @@
 #include "assets/figures.hpp"
 #include "level/engine_levels.hpp"
 #include "level_fixture.hpp"
+#include "levels/mechanic_levels.hpp"
 #include "levels/plain_levels.hpp"
 
 namespace morvane::assets {
 namespace {
 
 const LevelDef* const kLevels[] = {&kZaidimas1_13, &kZaidimas11_71, &kZaidimas2_21, &kZaidimas10_25,
-                                   &kZaidimas3_24, &kZaidimas6_31,  &kZaidimas7_36, &kZaidimas8_39};
+                                   &kZaidimas3_24, &kZaidimas6_31,  &kZaidimas7_36, &kZaidimas8_39,
+                                   &kZaidimas4_29, &kZaidimas5_45,  &kZaidimas9_41, &kZaidimas12_73};
 
 TEST(FigureLook, EveryFigureFrameLooksDifferent) {
     std::map<std::tuple<int, int, int>, int> seen;
@@ -103,7 +105,8 @@ TEST(LevelLooks, OtherNumbersKeepTheirGlobalLookUnlessItPosesAsAnEntry) {
 
 TEST(LevelArt, TilesAndTargetKeepTheCatalogsFramesAndBoundsAndAreMadeOncePerTable) {
     const LevelArt& a = levelArt(kZaidimas2_21.board);
-    for (auto [mine, name] : {std::pair{&a.tile, "tile"}, std::pair{&a.target, "target"}}) {
+    for (auto [mine, name] :
+         {std::pair{&a.tile, "tile"}, std::pair{&a.target, "target"}, std::pair{&a.roundTarget, "target"}}) {
         const ArtDef& cat = art(name);
         EXPECT_EQ(mine->frames, cat.frames) << name;
         EXPECT_EQ(std::tuple(mine->bounds.x, mine->bounds.y, mine->bounds.w, mine->bounds.h),

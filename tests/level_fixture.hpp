@@ -2,10 +2,12 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "level/level.hpp"
 #include "level/screen_flow.hpp"
+#include "levels/mechanic_levels.hpp"
 #include "platform/headless/headless.hpp"
 
 namespace morvane::test {
@@ -15,7 +17,7 @@ public:
     explicit FakeFlow(Stage& s) : Clip(s, nullptr, 1) {}
     void showScreen(int n) override { moves.push_back("show " + std::to_string(n)); }
     void nextScreen() override { moves.push_back("next"); }
-    Clip* zaidimas9() const override { return nullptr; }
+    Clip* zaidimas9() const override { return child("zaidimas9"); }
     std::vector<std::string> moves;
 };
 
@@ -26,8 +28,17 @@ public:
     int stabdoms = 0;
 
 protected:
-    void beforeDisarm() override { ++stabdoms; }
+    void beforeDisarm() override {
+        ++stabdoms;
+        L::beforeDisarm();
+    }
 };
+
+// The broom level stands under the name the game gives it, so it reaches its broom through the flow.
+template <class L>
+const char* instanceName() {
+    return std::is_base_of_v<Zaidimas9_41, L> ? "zaidimas9" : "";
+}
 
 template <class L>
 struct LevelFixture {
@@ -35,13 +46,13 @@ struct LevelFixture {
         stage = std::make_unique<Stage>(platform.services());
         platform.attach(*stage);
         flow = static_cast<FakeFlow*>(stage->root().addChild(std::make_unique<FakeFlow>(*stage)));
-        level = static_cast<Counting<L>*>(flow->addChild(std::make_unique<Counting<L>>(*stage)));
+        level = static_cast<Counting<L>*>(flow->addChild(std::make_unique<Counting<L>>(*stage), instanceName<L>()));
     }
     // A fresh attempt in place of the current one.
     void restart() {
         level->discard();
         stage->collectGarbage();
-        level = static_cast<Counting<L>*>(flow->addChild(std::make_unique<Counting<L>>(*stage)));
+        level = static_cast<Counting<L>*>(flow->addChild(std::make_unique<Counting<L>>(*stage), instanceName<L>()));
     }
     std::size_t mark() const { return trace.lines().size(); }
     std::vector<std::string> since(std::size_t m) const {

@@ -65,6 +65,11 @@ std::map<std::string, ArtDef, std::less<>> build() {
     add(plain("clock", 141, {}, drawClock));
     add(plain("success", 29, {}, drawSuccess));
     add(plain("lives", 4, {}, drawLives));
+    // Levels with a mechanic; the static and the broom take no presses, each shell covers what lies under it.
+    add(plain("glitch", 12, {}, drawGlitch));
+    add(plain("broom", kBroomFrames, {}, drawBroom));
+    add(plain("egg_shell", 1, {-27, -27, 54, 54}, drawEggShell));
+    add(plain("egg_shell_target", 1, {-60, -60, 120, 120}, drawEggShellTarget));
     // Prize screens
     add(plain("diamonds", 20, {}, drawDiamonds));
     add(plain("diamond_slot", 1, {}, drawDiamondSlot));
@@ -102,7 +107,9 @@ const LevelArt& levelArt(FigureTableView table) {
             {tile.name, tile.frames, tile.bounds,
              [looks](Canvas& c, const Clip& clip) { drawTileLook(c, looks(clip.currentFrame())); }},
             {target.name, target.frames, target.bounds,
-             [looks](Canvas& c, const Clip& clip) { drawTargetLook(c, looks(clip.currentFrame())); }}});
+             [looks](Canvas& c, const Clip& clip) { drawTargetLook(c, looks(clip.currentFrame())); }},
+            {target.name, target.frames, target.bounds,
+             [looks](Canvas& c, const Clip& clip) { drawRoundTargetLook(c, looks(clip.currentFrame())); }}});
     }
     return *slot;
 }

@@ -37,11 +37,16 @@ void drawTile(Canvas& c, const Clip& clip);            // frame N: figure N's gl
 void drawTarget(Canvas& c, const Clip& clip);
 void drawTileLook(Canvas& c, FigureLook look);          // no figure: the tile's back
 void drawTargetLook(Canvas& c, FigureLook look);
+void drawRoundTargetLook(Canvas& c, FigureLook look);   // the same within a circle: it may turn
 void drawAnswerMarker(Canvas& c, const Clip& clip);
 void drawSuccessMarker(Canvas& c, const Clip& clip);
 void drawClock(Canvas& c, const Clip& clip);          // 141 frames: 1-101 running, 102-141 time up
 void drawSuccess(Canvas& c, const Clip& clip);        // 29 frames, frame 1 shows nothing
 void drawLives(Canvas& c, const Clip& clip);          // 4 frames
+void drawGlitch(Canvas& c, const Clip& clip);         // 12 frames of static over the board
+void drawBroom(Canvas& c, const Clip& clip);          // the broom's pass, kBroomFrames frames
+void drawEggShell(Canvas& c, const Clip& clip);       // covers one tile
+void drawEggShellTarget(Canvas& c, const Clip& clip);  // covers the target
 void drawDiamonds(Canvas& c, const Clip& clip);       // prize list, 20 frames
 void drawDiamondSlot(Canvas& c, const Clip& clip);
 void drawWheel(Canvas& c, const Clip& clip);          // prize wheel, 32 frames

@@ -196,6 +196,30 @@ void drawTargetLook(Canvas& c, FigureLook look) {
     });
 }
 
+void drawRoundTargetLook(Canvas& c, FigureLook look) {
+    c.cached("round-target:" + lookKey(look), {-60, -60, 120, 123}, [look](Canvas& c) {
+        c.fillCircle(0, 3, 58, Color{0x0d, 0x0c, 0x24, 120});
+        c.fillCircle(0, 0, 57, palette::gold);
+        c.arc(0, 0, 57, 270, 450, 0, Color{0xff, 0xe0, 0x86, 255});
+        // Notches on the ring show the turning even while the figure is round.
+        for (int k = 0; k < 4; ++k) {
+            c.save();
+            c.rotate(90 * k);
+            c.fillPolygon({{0, -49}, {-5, -56}, {5, -56}}, palette::accent);
+            c.restore();
+        }
+        c.fillCircle(0, 0, 48, palette::paper);
+        if (look.shape < 0) {
+            c.save();
+            c.scale(1.6, 1.6);
+            tileBack(c, 24);
+            c.restore();
+            return;
+        }
+        drawLook(c, look, 84);
+    });
+}
+
 void drawTile(Canvas& c, const Clip& clip) { drawTileLook(c, figureLook(clip.currentFrame())); }
 void drawTarget(Canvas& c, const Clip& clip) { drawTargetLook(c, figureLook(clip.currentFrame())); }
 

@@ -70,8 +70,14 @@ void levelBackdrop(Canvas& c, int level) {
     c.fillRoundRect(610, 168, 124, 22, 11, withAlpha(palette::gold, 0.22));
     c.text("FIND THIS", 672, 179, 14, palette::gold, Align::Center);
     shadowText(c, "LEVEL " + std::to_string(level), 32, 36, 28, palette::white, Align::Left, 2);
-    c.text(level < 10 ? "Find the target's twin!" : "Look very closely!", 200, 37, 15, withAlpha(palette::white, 0.6),
-           Align::Left);
+    // Levels with a mechanic say how to play it; the shake level names the desktop's stand-in for a shake.
+    if (level == 10)
+        c.text("Shake: press Space", 200, 37, 17, palette::gold, Align::Left);
+    else if (level == 12)
+        c.text("Tap a shell to peek", 200, 37, 15, withAlpha(palette::white, 0.6), Align::Left);
+    else
+        c.text(level < 10 ? "Find the target's twin!" : "Look very closely!", 200, 37, 15,
+               withAlpha(palette::white, 0.6), Align::Left);
     // Twelve pips show how far through the run the player is.
     for (int k = 0; k < 12; ++k) {
         double x = 500 + k * 18, y = 36;

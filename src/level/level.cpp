@@ -54,7 +54,8 @@ Point Level::tilePosition(int k) {
     return {kTileX0 + kTilePitch * col, kTileY0 + kTilePitch * row};
 }
 
-Level::Level(Stage& stage, const LevelDef& def) : Clip(stage, nullptr, 1), def_(def) {
+Level::Level(Stage& stage, const LevelDef& def, std::vector<Placement> aboveBoard)
+    : Clip(stage, nullptr, 1), def_(def) {
     static_assert(kTiles == assets::kTableSize);
     // The numbers this level's table puts in place of base figures are drawn as those figures' look-alikes.
     const assets::LevelArt& art = assets::levelArt(def_.board);
@@ -63,7 +64,8 @@ Level::Level(Stage& stage, const LevelDef& def) : Clip(stage, nullptr, 1), def_(
         Point p = tilePosition(k);
         place({tileName(k), only, p.x, p.y, artClip(art.tile)});
     }
-    place({"seselis", only, 672, 250, artClip(art.target)});
+    place({"seselis", only, 672, 250, artClip(def_.roundTarget ? art.roundTarget : art.target)});
+    for (Placement& p : aboveBoard) place(std::move(p));
     Point first = tilePosition(1);
     place({"suradimui", only, first.x, first.y, artClip("marker_answer")});
     place({"suradimui2", only, first.x, first.y, artClip("marker_success")});

@@ -19,11 +19,14 @@ struct LevelDef {
     const char* className;
     FigureTable board;   // Figura
     FigureTable target;  // Figura2
+    bool roundTarget = false;  // a target that turns is drawn round, so its footprint stays put
 };
 
 class Level : public Clip, public LevelHost, public LevelView {
 public:
-    Level(Stage& stage, const LevelDef& def);
+    // aboveBoard: a level's own placed clips, stacked above the tiles and the target and beneath the
+    // markers and the clock (the broom, the shake cover, the egg shells).
+    Level(Stage& stage, const LevelDef& def, std::vector<Placement> aboveBoard = {});
     std::string className() const override { return def_.className; }
 
     // Where tile k (1..63) stands in the level.
@@ -60,7 +63,7 @@ public:
     // Operations
     void handleDeactivate2();
     void handleActivate2();
-    void funkcija1();
+    virtual void funkcija1();  // Zaidimas4_29 starts its turning timer here too
     void randomShufle();
     void randomShufle2();
     void play1();
@@ -77,12 +80,12 @@ protected:
 
     // Hooks for level classes that add steps of their own to the start or to the outcomes.
     virtual void randomTrace() {}
-    virtual void afterStopped() {}           // right after the level stops on its frame
-    virtual void betweenMarkerHides() {}     // after the answer marker is hidden, before the success marker
-    virtual void afterTimerCreated() {}      // the 700 ms timer exists but is not yet started
-    virtual void afterTargetShuffle() {}     // both draws done, before randomTrace
-    virtual void beforeDisarm() {}           // first step of stabdom
-    virtual void beforeHandlersWithdrawn() {}  // in Teisingai, before the notices go
+    virtual void afterStopped() {}           // right after the level stops on its frame (Zaidimas12_73)
+    virtual void betweenMarkerHides() {}     // after the answer marker is hidden (Zaidimas5_45)
+    virtual void afterTimerCreated() {}      // the 700 ms timer exists, not started (Zaidimas4_29, Zaidimas5_45)
+    virtual void afterTargetShuffle() {}     // both draws done, before randomTrace (Zaidimas12_73)
+    virtual void beforeDisarm() {}           // first step of stabdom (Zaidimas9_41)
+    virtual void beforeHandlersWithdrawn() {}  // in Teisingai, before the notices go (Zaidimas9_41)
     // A marker check whose tile does not show the target.
     virtual void noMatch(int /*k*/) {}
 
