@@ -160,7 +160,9 @@ TEST(LevelStart, ThirdWrongPressDuringTheStartRevealsWhileTilesRun) {
     for (int n = 0; n < 3; ++n) fx.press(wrong);
     EXPECT_EQ(fx.level->laikrodis->currentFrame(), 102);
     EXPECT_EQ(fx.level->suradimui->visible(), passing != 0);
-    if (passing) EXPECT_EQ(fx.level->suradimui->x(), std::trunc(fx.level->tile(passing)->x()));
+    if (passing) {
+        EXPECT_EQ(fx.level->suradimui->x(), std::trunc(fx.level->tile(passing)->x()));
+    }
     std::size_t m = fx.mark();
     fx.endStart();  // the tiles come to rest: the answer marker moves to the tile that shows the target
     int resting = fx.targetTile();
