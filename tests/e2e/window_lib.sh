@@ -3,12 +3,15 @@
 # WAIT_LIMIT seconds (default 60: CI runs the window tests beside the rest of the suite on a loaded machine).
 WAIT_LIMIT=${WAIT_LIMIT:-60}
 
-# Starts the game with --verbose and its stderr into $1, and waits for its window.
+# Starts the game with its stderr into $1 and waits for its window. GAME_ARGS, when set (even empty),
+# replaces the default argument --verbose, whose lines the waits below read.
 start_game() {
   GAME_LOG=$1
+  local args
+  read -r -a args <<<"${GAME_ARGS---verbose}"
   : >"$GAME_LOG"
   SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-software} \
-    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$GAME" --verbose 2>"$GAME_LOG" &
+    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$GAME" "${args[@]}" 2>"$GAME_LOG" &
   GAME_PID=$!
   WID=""
   local end=$((SECONDS + WAIT_LIMIT))

@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "platform/clip.hpp"
+#include "platform/sdl/diagnostics.hpp"
 
 namespace morvane {
 namespace {
@@ -103,7 +104,7 @@ MixerSoundBank::MixerSoundBank(SoundSource source, MsClock clock) : clock_(std::
         clock_ = [t0] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); };
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        std::fprintf(stderr, "morvane: no audio device (%s), running silent\n", Mix_GetError());
+        tell(std::string("no audio device (") + Mix_GetError() + "), running silent");
         return;
     }
     open_ = true;

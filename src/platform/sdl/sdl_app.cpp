@@ -322,10 +322,12 @@ int DesktopGame::run() {
 
 int runDesktopGame(const DesktopOptions& options) {
     setVerbose(options.verbose);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "morvane: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
+    // On its own: a sound driver that cannot start leaves the game silent, not gone (the bank says so).
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     std::unique_ptr<SDL_Window, SdlDeleter> window(SDL_CreateWindow(
         "Morvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(Letterbox::kStageW), int(Letterbox::kStageH),
