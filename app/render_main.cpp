@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "assets/catalog.hpp"
@@ -96,6 +97,14 @@ int main(int argc, char** argv) {
         }
     }
     if (out.empty() || (script.empty() && sheet.art.empty()) || !(scale > 0 && scale <= 8)) return usage(2);
+    if (!sheet.art.empty() && sheet.art != "figures") {
+        try {
+            morvane::assets::art(sheet.art);
+        } catch (const std::out_of_range&) {
+            std::cerr << "morvane-render: no art named " << sheet.art << "\n";
+            return 2;
+        }
+    }
 
     std::ifstream file;
     if (!script.empty()) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The main menu's social button hands the profile URL to xdg-open, which passes it on to $BROWSER;
 # Escape right after the press ends the game, and the link must still arrive.
-# usage: open_link.sh GAME OUTDIR URL   (run inside xvfb-run)
+# usage: open_link.sh GAME OUTDIR URL   (run inside Xvfb: tests/e2e/with_xvfb.sh or xvfb-run)
 set -euo pipefail
 GAME=$1
 out=$2

@@ -2,7 +2,7 @@
 # The real game under Xvfb: focus, intro, PLAY, GO, countdown, the first level forfeited by leaving the window,
 # game over, replay into a fresh level, Escape; checks its log and exit status. Each step waits for the screen
 # or log line that the previous one leads to.
-# usage: play_through.sh GAME OUTDIR   (run inside xvfb-run)
+# usage: play_through.sh GAME OUTDIR   (run inside Xvfb: tests/e2e/with_xvfb.sh or xvfb-run)
 set -euo pipefail
 GAME=$1
 out=$2

@@ -4,7 +4,9 @@
 WAIT_LIMIT=${WAIT_LIMIT:-60}
 
 # Starts the game with its stderr into $1 and waits for its window. GAME_ARGS, when set (even empty),
-# replaces the default argument --verbose, whose lines the waits below read.
+# replaces the default argument --verbose, whose lines the waits below read. SDL may replace its first
+# window while it sets up the renderer, so the window is looked up only once the game has said READY_LINE
+# (an extended regular expression, by default its first screen), which it says after that.
 start_game() {
   GAME_LOG=$1
   local args
@@ -13,6 +15,7 @@ start_game() {
   SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-software} \
     ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$GAME" "${args[@]}" 2>"$GAME_LOG" &
   GAME_PID=$!
+  wait_match "${READY_LINE:-^morvane: screen 1$}" || return 1
   WID=""
   local end=$((SECONDS + WAIT_LIMIT))
   while [ $SECONDS -lt $end ]; do
@@ -25,22 +28,26 @@ start_game() {
   return 1
 }
 
-# Waits until the game's log holds the line $1 at least ${2:-1} times.
-wait_line() {
-  local line=$1 count=${2:-1}
+# Waits until the game's log holds ${2:-1} lines matching grep's arguments $1 (e.g. -xF LINE).
+wait_grep() {
+  local how=$1 pattern=$2 count=${3:-1}
   local end=$((SECONDS + WAIT_LIMIT))
   while [ $SECONDS -lt $end ]; do
-    [ "$(grep -cxF -- "$line" "$GAME_LOG" || true)" -ge "$count" ] && return 0
+    [ "$(grep -c $how -- "$pattern" "$GAME_LOG" || true)" -ge "$count" ] && return 0
     if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      [ "$(grep -cxF -- "$line" "$GAME_LOG" || true)" -ge "$count" ] && return 0
-      echo "the game ended before its log said '$line' (x$count)" >&2
+      [ "$(grep -c $how -- "$pattern" "$GAME_LOG" || true)" -ge "$count" ] && return 0
+      echo "the game ended before its log said '$pattern' (x$count)" >&2
       return 1
     fi
     sleep 0.02
   done
-  echo "no '$line' (x$count) in the game's log after $WAIT_LIMIT s" >&2
+  echo "no '$pattern' (x$count) in the game's log after $WAIT_LIMIT s" >&2
   return 1
 }
+# The line $1, at least ${2:-1} times.
+wait_line() { wait_grep -xF "$1" "${2:-1}"; }
+# A line matching the extended regular expression $1, at least ${2:-1} times.
+wait_match() { wait_grep -E "$1" "${2:-1}"; }
 
 # Waits until screen $1 has been entered ${2:-1} times.
 wait_screen() { wait_line "morvane: screen $1" "${2:-1}"; }
@@ -51,7 +58,9 @@ focus_out() { xdotool windowunmap --sync "$WID"; }
 
 # A left click at stage coordinates: the window opens at 800x480, one window pixel a stage pixel.
 click_at() { xdotool mousemove --window "$WID" "$1" "$2" click 1; }
-press_key() { xdotool key --window "$WID" "$1"; }
+# A key that ends the game can take the window away before xdotool sends the key's release: the waits
+# that follow judge what the press did.
+press_key() { xdotool key --window "$WID" "$1" 2>/dev/null || true; }
 shot() { import -window "$WID" "$1"; }
 
 # Waits up to $1 seconds (default WAIT_LIMIT) for the game to end; its exit status, 124 on time-out (and kills it).

@@ -283,7 +283,7 @@ int DesktopGame::run() {
         network_.poll();
         system_.reap();
     };
-    // The first frame goes up before any event: a focus-in would start the music, whose synthesis takes a while.
+    // The first frame goes up before any event is handled, so the player sees the game at once.
     render();
     if (options_.exitAfterFirstFrame) {
         // Measures start-up only: skip the teardown, which waits for the sound being made.
