@@ -101,7 +101,9 @@ Mix_Chunk* chunkOwning(MixerSoundBank::Converted& c) {
 MixerSoundBank::MixerSoundBank(SoundSource source, MsClock clock) : clock_(std::move(clock)) {
     if (!clock_) {
         auto t0 = std::chrono::steady_clock::now();
-        clock_ = [t0] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); };
+        clock_ = [t0] {
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        };
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         tell(std::string("no audio device (") + Mix_GetError() + "), running silent");
@@ -117,8 +119,9 @@ MixerSoundBank::MixerSoundBank(SoundSource source, MsClock clock) : clock_(std::
                            channels = channels_, rate = rate_]() mutable {
         for (std::size_t i = 0; i < made.size() && !stop_; ++i) {
             try {
-                made[i].set_value(source.synthesize ? convert(source.synthesize(source.names[i], rate), format, channels, rate)
-                                                    : nullptr);
+                made[i].set_value(source.synthesize
+                                      ? convert(source.synthesize(source.names[i], rate), format, channels, rate)
+                                      : nullptr);
             } catch (...) {
                 made[i].set_value(nullptr);
             }
@@ -157,7 +160,8 @@ void MixerSoundBank::poll() {
         chunks_[name] = c ? chunkOwning(*c) : nullptr;
         // Plays asked for meanwhile start where they would stand now, in the order asked.
         std::vector<Pending> waiting;
-        auto mine = std::stable_partition(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.asset != name; });
+        auto mine =
+            std::stable_partition(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.asset != name; });
         waiting.assign(std::make_move_iterator(mine), std::make_move_iterator(pending_.end()));
         pending_.erase(mine, pending_.end());
         for (const Pending& p : waiting) start(p.asset, p.fromMs, p.loops, now - p.askedAtMs);
@@ -196,7 +200,9 @@ void MixerSoundBank::start(const std::string& asset, double fromMs, std::int32_t
     const double lengthMs = double(whole->alen / Uint32(frameBytes)) * 1000.0 / rate_;
     const PlayPosition p = positionAfter(lengthMs, fromMs, loops, lateMs);
     if (p.over) return;
-    auto byteAt = [&](double ms) { return std::min(Uint32(std::floor(ms * rate_ / 1000.0)) * Uint32(frameBytes), whole->alen); };
+    auto byteAt = [&](double ms) {
+        return std::min(Uint32(std::floor(ms * rate_ / 1000.0)) * Uint32(frameBytes), whole->alen);
+    };
     const Uint32 from = byteAt(std::max(fromMs, 0.0)), at = byteAt(p.atMs);
     if (at <= from) {
         if (Mix_Chunk* c = chunkFrom(asset, fromMs)) playChunk(c, mixerLoops(p.playsLeft), -1);
@@ -217,7 +223,8 @@ void MixerSoundBank::start(const std::string& asset, double fromMs, std::int32_t
         return;
     }
     const double segmentMs = double((whole->alen - from) / Uint32(frameBytes)) * 1000.0 / rate_;
-    const double restMs = double((whole->alen - at) / Uint32(frameBytes)) * 1000.0 / rate_ + (p.playsLeft - 1) * segmentMs;
+    const double restMs =
+        double((whole->alen - at) / Uint32(frameBytes)) * 1000.0 / rate_ + (p.playsLeft - 1) * segmentMs;
     playChunk(c, p.playsLeft - 1, int(std::min(std::ceil(restMs), 2.0e9)));
 }
 

@@ -73,10 +73,10 @@ private:
     std::atomic<bool> stop_{false};
     std::vector<std::pair<std::string, std::future<std::shared_ptr<Converted>>>> coming_;  // not taken yet, in order
     std::thread worker_;
-    std::vector<Pending> pending_;                // plays asked for before their sound existed
-    std::map<std::string, Mix_Chunk*> chunks_;   // null: nothing to play
+    std::vector<Pending> pending_;              // plays asked for before their sound existed
+    std::map<std::string, Mix_Chunk*> chunks_;  // null: nothing to play
     std::map<std::pair<std::string, std::uint32_t>, Mix_Chunk*> offsets_;
-    std::vector<Mix_Chunk*> lateLoops_;          // loops that began late, turned to start where they stand
+    std::vector<Mix_Chunk*> lateLoops_;  // loops that began late, turned to start where they stand
 };
 
 }  // namespace morvane

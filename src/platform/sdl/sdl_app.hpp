@@ -9,8 +9,8 @@ namespace morvane {
 class Stage;
 
 struct DesktopOptions {
-    bool exitAfterFirstFrame = false;  // start-up measurement: end once the first frame is on screen
-    bool verbose = false;              // the debug log and the diagnostics on stderr
+    bool exitAfterFirstFrame = false;       // start-up measurement: end once the first frame is on screen
+    bool verbose = false;                   // the debug log and the diagnostics on stderr
     std::function<void(Stage&)> startGame;  // puts the game on the stage
     SoundSource sounds;                     // what the sound bank plays
 };

@@ -28,7 +28,8 @@ void SoftwareTarget::draw(SdlCanvas& canvas, const std::function<void(Canvas&)>&
 }
 
 void SoftwareTarget::draw(SdlCanvas& canvas, Stage& stage, double scale) {
-    draw(canvas, [&stage](Canvas& c) { stage.render(c); }, scale);
+    draw(
+        canvas, [&stage](Canvas& c) { stage.render(c); }, scale);
 }
 
 bool SoftwareTarget::savePng(const std::string& path) {
