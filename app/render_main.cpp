@@ -1,7 +1,4 @@
 // morvane-render: runs a scenario script headless, then draws the stage with the SDL canvas to a PNG.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -12,13 +9,15 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
-#include "sim/sim_driver.hpp"
 #include "assets/catalog.hpp"
 #include "assets/drawers.hpp"
 #include "platform/descriptor.hpp"
 #include "platform/sdl/canvas.hpp"
+#include "platform/sdl/software_target.hpp"
+#include "sim/sim_driver.hpp"
 
 namespace {
 
@@ -98,6 +97,14 @@ int main(int argc, char** argv) {
         }
     }
     if (out.empty() || (script.empty() && sheet.art.empty()) || !(scale > 0 && scale <= 8)) return usage(2);
+    if (!sheet.art.empty() && sheet.art != "figures") {
+        try {
+            morvane::assets::art(sheet.art);
+        } catch (const std::out_of_range&) {
+            std::cerr << "morvane-render: no art named " << sheet.art << "\n";
+            return 2;
+        }
+    }
 
     std::ifstream file;
     if (!script.empty()) {
@@ -116,36 +123,19 @@ int main(int argc, char** argv) {
         if (!sim.run(line)) break;
 
     // No window is needed: a software renderer onto a plain surface.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::cerr << "morvane-render: SDL: " << SDL_GetError() << "\n";
+    morvane::SoftwareTarget target(int(std::lround(800 * scale)), int(std::lround(480 * scale)));
+    if (!target.ok()) {
+        std::cerr << "morvane-render: renderer: " << target.error() << "\n";
         return 1;
     }
-    int w = int(std::lround(800 * scale)), h = int(std::lround(480 * scale));
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (!renderer) {
-        std::cerr << "morvane-render: renderer: " << SDL_GetError() << "\n";
+    morvane::SdlCanvas canvas(target.renderer(), target.font());
+    if (!sheet.art.empty())
+        target.draw(canvas, [&](morvane::Canvas& c) { drawSheet(c, sim.stage(), sheet); }, scale);
+    else
+        target.draw(canvas, sim.stage(), scale);
+    if (!target.savePng(out)) {
+        std::cerr << "morvane-render: cannot write " << out << ": " << target.error() << "\n";
         return 1;
     }
-    int status = 0;
-    {
-        morvane::SdlCanvas canvas(renderer, morvane::findFont(true));
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        canvas.beginFrame(0, 0, scale);
-        if (!sheet.art.empty())
-            drawSheet(canvas, sim.stage(), sheet);
-        else
-            sim.stage().render(canvas);
-        SDL_RenderPresent(renderer);
-        if (IMG_SavePNG(surface, out.c_str()) != 0) {
-            std::cerr << "morvane-render: cannot write " << out << ": " << IMG_GetError() << "\n";
-            status = 1;
-        }
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-    SDL_Quit();
-    return status ? status : sim.exitStatus();
+    return sim.exitStatus();
 }

@@ -9,9 +9,7 @@
 #include "sim/sim_driver.hpp"
 
 #ifdef MORVANE_BENCH_CANVAS
-#include <SDL.h>
-
-#include "platform/sdl/canvas.hpp"
+#include "platform/sdl/software_target.hpp"
 #endif
 
 namespace {
@@ -45,28 +43,10 @@ void BM_LevelFrame(benchmark::State& state) {
 BENCHMARK(BM_LevelFrame);
 
 #ifdef MORVANE_BENCH_CANVAS
-// An 800x480 software renderer, as under Xvfb or on a machine without acceleration.
-struct SoftwareTarget {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    std::string font = morvane::findFont();
-    ~SoftwareTarget() {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    void draw(morvane::SdlCanvas& canvas, morvane::Stage& stage) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        canvas.beginFrame(0, 0, 1);
-        stage.render(canvas);
-        SDL_RenderPresent(renderer);
-    }
-};
-
 void BM_RenderLevelFrame(benchmark::State& state) {
     auto d = levelScreen();
-    SoftwareTarget t;
-    morvane::SdlCanvas canvas(t.renderer, t.font);
+    morvane::SoftwareTarget t(800, 480);
+    morvane::SdlCanvas canvas(t.renderer(), t.font());
     for (auto _ : state) t.draw(canvas, d->stage());
 }
 BENCHMARK(BM_RenderLevelFrame);
@@ -74,9 +54,9 @@ BENCHMARK(BM_RenderLevelFrame);
 // The same frame on a fresh canvas each time: every kept picture is drawn first, as on a new screen.
 void BM_RenderLevelFrameFreshCanvas(benchmark::State& state) {
     auto d = levelScreen();
-    SoftwareTarget t;
+    morvane::SoftwareTarget t(800, 480);
     for (auto _ : state) {
-        morvane::SdlCanvas canvas(t.renderer, t.font);
+        morvane::SdlCanvas canvas(t.renderer(), t.font());
         t.draw(canvas, d->stage());
     }
 }
@@ -85,8 +65,8 @@ BENCHMARK(BM_RenderLevelFrameFreshCanvas);
 // Frames of a running level: the clock moves, the board and backdrop stay.
 void BM_RenderRunningLevel(benchmark::State& state) {
     auto d = levelScreen();
-    SoftwareTarget t;
-    morvane::SdlCanvas canvas(t.renderer, t.font);
+    morvane::SoftwareTarget t(800, 480);
+    morvane::SdlCanvas canvas(t.renderer(), t.font());
     int n = 0;
     for (auto _ : state) {
         d->stage().runFrames(1);

@@ -682,4 +682,14 @@ Pcm synthesize(std::string_view name, int rate) {
     return Pcm{rate, 2, {}};
 }
 
+SoundSource soundSource() {
+    SoundSource s;
+    // The music takes most of the time: it comes last, so the short sounds are there first.
+    for (std::string_view n : soundNames())
+        if (n != "djtrack") s.names.emplace_back(n);
+    s.names.emplace_back("djtrack");
+    s.synthesize = [](const std::string& name, int rate) { return synthesize(name, rate); };
+    return s;
+}
+
 }  // namespace morvane::assets

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The main menu's social button hands the profile URL to xdg-open, which passes it on to $BROWSER;
 # Escape right after the press ends the game, and the link must still arrive.
-# usage: open_link.sh GAME OUTDIR URL   (run inside xvfb-run)
+# usage: open_link.sh GAME OUTDIR URL   (run inside Xvfb: tests/e2e/with_xvfb.sh or xvfb-run)
 set -euo pipefail
 GAME=$1
 out=$2
@@ -20,20 +20,20 @@ chmod +x "$browser"
 export BROWSER=$browser
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
 
-start_game "$log"
+fail() { echo "FAIL: $*" >&2; echo "--- game log:" >&2; cat "$log" >&2; kill "$GAME_PID" 2>/dev/null || true; exit 1; }
+
+start_game "$log" || fail "no window"
 focus_in
-sleep 5           # the intro
+wait_screen 2 || fail "the intro did not end on the main menu"
 click_at 280 425  # the social button
 press_key Escape
 status=0
-wait_game 10 || status=$?
+wait_game || status=$?
 
-fail() { echo "FAIL: $*" >&2; echo "--- game log:" >&2; cat "$log" >&2; exit 1; }
 [ "$status" -eq 0 ] || fail "exit status $status"
-for _ in $(seq 1 200); do
-  [ -f "$got" ] && break
-  sleep 0.05
-done
+grep -qxF "morvane: open $url" "$log" || fail "the game did not say it opened $url"
+end=$((SECONDS + WAIT_LIMIT))
+while [ ! -f "$got" ] && [ $SECONDS -lt $end ]; do sleep 0.05; done
 [ -f "$got" ] || fail "the browser was never started"
 expected=$(printf '1\n%s' "$url")
 [ "$(cat "$got")" = "$expected" ] || fail "the browser got: $(cat "$got")"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real game under Xvfb: focus, intro, PLAY, GO, countdown, the first level forfeited by leaving the window,
-# game over, replay into a fresh level, Escape; checks its log and exit status.
-# usage: play_through.sh GAME OUTDIR   (run inside xvfb-run)
+# game over, replay into a fresh level, Escape; checks its log and exit status. Each step waits for the screen
+# or log line that the previous one leads to.
+# usage: play_through.sh GAME OUTDIR   (run inside Xvfb: tests/e2e/with_xvfb.sh or xvfb-run)
 set -euo pipefail
 GAME=$1
 out=$2
@@ -9,37 +10,39 @@ mkdir -p "$out"
 . "$(dirname "$0")/window_lib.sh"
 log=$out/play_through.log
 
-start_game "$log"
+fail() { echo "FAIL: $*" >&2; echo "--- game log:" >&2; cat "$log" >&2; kill "$GAME_PID" 2>/dev/null || true; exit 1; }
+
+start_game "$log" || fail "no window"
 focus_in
 # A focus round trip must neither crash nor start a second copy of the music.
 focus_out
 focus_in
-sleep 5          # the intro runs 50 frames at 12 fps
+wait_screen 2 || fail "the intro did not end on the main menu"
 shot "$out/main_menu.png"
 click_at 400 262 # PLAY
-sleep 0.5
+wait_screen 3 || fail "PLAY did not lead to the pre-game screen"
 click_at 400 340 # GO
-sleep 1.5
+wait_screen 4 || fail "GO did not start the countdown"
 shot "$out/countdown.png"
-sleep 2.5        # the countdown's 38 frames end on the first level
+wait_screen 5 || fail "the countdown did not end on the first level"
 shot "$out/level.png"
-sleep 1          # past the level's 700 ms start: the clock runs
 focus_out        # leaving the window forfeits the level...
-sleep 0.5
+wait_line iseinam || fail "the level did not hear the deactivation"
 focus_in         # ...and coming back shows the game-over screen
-sleep 0.5
+wait_line gryztam || fail "the level did not hear the activation"
+wait_screen 26 || fail "no game-over screen"
 shot "$out/game_over.png"
 click_at 400 340 # PLAY AGAIN: the countdown, then a fresh first level
-sleep 4.5
+wait_screen 4 2 || fail "PLAY AGAIN did not start the countdown"
+wait_screen 5 2 || fail "the replay did not reach the first level"
 shot "$out/replayed_level.png"
 press_key Escape
 status=0
-wait_game 10 || status=$?
+wait_game || status=$?
 
-fail() { echo "FAIL: $*" >&2; echo "--- game log:" >&2; cat "$log" >&2; exit 1; }
 [ "$status" -eq 0 ] || fail "exit status $status"
-first=$(head -n1 "$log")
-[ "$first" = "version: ${EXPECTED_VERSION:-1.0.0}" ] || fail "first log line is '$first'"
+first=$(grep -v '^morvane: ' "$log" | head -n1)
+[ "$first" = "version: ${EXPECTED_VERSION:-1.0.0}" ] || fail "first debug line is '$first'"
 ! grep -qiE "AddressSanitizer|runtime error|cannot" "$log" || fail "errors in the log"
 # The level hears the notices after the screen flow: one forfeit, once.
 [ "$(grep -cx iseinam "$log")" -eq 1 ] || fail "expected one 'iseinam'"

@@ -7,15 +7,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <SDL_mixer.h>
+
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
+#include "assets/sounds.hpp"
 #include "platform/clip.hpp"
 #include "platform/sdl/curl_network.hpp"
 #include "platform/sdl/desktop_system.hpp"
@@ -56,7 +61,7 @@ TEST(Letterbox, FitsTheStageAndMapsPointsBack) {
 
 TEST(Links, OnlyWebPagesAndMailAreOpened) {
     const std::pair<const char*, bool> cases[] = {
-        {"https://social.example.com/morvane_maker", true},
+        {"https://social.example.com/TolvrikUK", true},
         {"http://social.example.com/share?url=https://x&text=a b", true},
         {"mailto:prizes@example.com?subject=Prize&body=code", true},
         {"HTTPS://EXAMPLE.COM/", true},
@@ -76,21 +81,148 @@ TEST(SoundLoops, RepeatCountsBecomeExtraPlays) {
     for (auto [loops, mix] : cases) EXPECT_EQ(mixerLoops(loops), mix) << loops;
 }
 
-TEST(SoundBank, PlaysEveryKindOfRequestWithoutFailing) {
-    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    {
-        MixerSoundBank bank;
-        EXPECT_TRUE(bank.open());
-        bank.loadAll();
-        // Unknown names, offsets past the end and more overlapping plays than channels.
-        for (int i = 0; i < 80; ++i) bank.play("click", 0, 0);
-        bank.play("djtrack", 0, kForever);
-        bank.play("djtrack", 1e9, 1);
-        bank.play("start", 120, 2);
-        bank.play("no-such-sound", 0, 0);
-        bank.stopAll();
+// Polls the bank as the stage loop does until every sound is made.
+void pollUntilComplete(MixerSoundBank& bank) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!bank.complete() && std::chrono::steady_clock::now() < deadline) {
+        bank.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    SDL_Quit();
+}
+
+class SoundBankTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError(); }
+    void TearDown() override { SDL_Quit(); }
+};
+
+TEST_F(SoundBankTest, PlaysEveryKindOfRequestWithoutFailing) {
+    MixerSoundBank bank(assets::soundSource());
+    EXPECT_TRUE(bank.open());
+    pollUntilComplete(bank);
+    ASSERT_TRUE(bank.complete());
+    // Unknown names, offsets past the end and more overlapping plays than channels.
+    for (int i = 0; i < 80; ++i) bank.play("click", 0, 0);
+    bank.play("djtrack", 0, kForever);
+    bank.play("djtrack", 1e9, 1);
+    bank.play("start", 120, 2);
+    bank.play("no-such-sound", 0, 0);
+    bank.stopAll();
+}
+
+TEST(SoundLateStart, APlayStandsWhereItWouldHaveBeen) {
+    struct Case {
+        double length, from;
+        std::int32_t loops;
+        double elapsed;
+        bool over;
+        double at;
+        std::int32_t left;
+    };
+    const Case cases[] = {
+        {100, 0, 0, 0, false, 0, 1},               // not late at all
+        {100, 0, 1, 40, false, 40, 1},             // a click part-way through
+        {100, 0, 1, 100, true, 0, 0},              // a click that has just ended
+        {100, 0, 0, 150, true, 0, 0},              // long gone
+        {100, 20, 1, 30, false, 50, 1},            // from an offset
+        {100, 0, 3, 250, false, 50, 1},            // repeats: the third one, half through
+        {100, 0, 3, 300, true, 0, 0},              // every repeat over
+        {100, 60, 4, 90, false, 70, 2},            // repeats play from the offset each time
+        {1000, 0, kForever, 2500, false, 500, kForever},  // the music loops on
+        {100, 100, 1, 0, true, 0, 0},              // an offset at the end plays nothing
+        {100, 250, kForever, 10, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        PlayPosition p = positionAfter(c.length, c.from, c.loops, c.elapsed);
+        SCOPED_TRACE(std::to_string(c.length) + " from " + std::to_string(c.from) + " loops " + std::to_string(c.loops) +
+                     " after " + std::to_string(c.elapsed));
+        EXPECT_EQ(p.over, c.over);
+        if (c.over) continue;
+        EXPECT_DOUBLE_EQ(p.atMs, c.at);
+        EXPECT_EQ(p.playsLeft, c.left);
+    }
+}
+
+// A source whose sounds are steady tones of given lengths; the first one is held until released.
+struct HeldSource {
+    std::mutex m;
+    std::condition_variable cv;
+    bool released = false;
+    std::atomic<int> made{0};
+    std::atomic<bool> holding{false};
+
+    SoundSource source(std::vector<std::pair<std::string, double>> sounds) {
+        SoundSource s;
+        for (auto& [n, ms] : sounds) s.names.push_back(n);
+        s.synthesize = [this, sounds](const std::string& name, int) {
+            if (made++ == 0) {
+                holding = true;
+                std::unique_lock<std::mutex> l(m);
+                cv.wait(l, [this] { return released; });
+            }
+            double ms = 0;
+            for (auto& [n, len] : sounds)
+                if (n == name) ms = len;
+            Pcm p{8000, 1, std::vector<std::int16_t>(std::size_t(ms * 8), 1000)};
+            return p;
+        };
+        return s;
+    }
+    void release() {
+        {
+            std::lock_guard<std::mutex> l(m);
+            released = true;
+        }
+        cv.notify_all();
+    }
+};
+
+TEST_F(SoundBankTest, PlaysAskedForBeforeTheirSoundExistStartLate) {
+    HeldSource held;
+    double now = 0;
+    // Long sounds, so what is still playing is still playing when looked at, however loaded the machine.
+    MixerSoundBank bank(held.source({{"tick", 60000}, {"tune", 30000}}), [&] { return now; });
+    ASSERT_TRUE(bank.open());
+    bank.play("tick", 0, 0);          // over by the time it exists
+    bank.play("tune", 0, kForever);   // endless: plays on from where it stands
+    bank.play("tick", 0, 3);          // three repeats: the second one is under way
+    now = 30000;
+    bank.play("tick", 0, 0);          // half of it left
+    bank.play("nothing", 0, 0);
+    // Nothing exists yet and nothing waits for it.
+    bank.poll();
+    EXPECT_FALSE(bank.complete());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    now = 61000;
+    held.release();
+    pollUntilComplete(bank);
+    ASSERT_TRUE(bank.complete());
+    EXPECT_EQ(Mix_Playing(-1), 3);
+    bank.stopAll();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(SoundBankTest, StopAllDropsPlaysThatWait) {
+    HeldSource held;
+    MixerSoundBank bank(held.source({{"tick", 60000}}));
+    bank.play("tick", 0, kForever);
+    bank.stopAll();
+    held.release();
+    pollUntilComplete(bank);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(SoundBankTest, AQuitWaitsForTheSoundBeingMadeOnly) {
+    HeldSource held;
+    std::vector<std::pair<std::string, double>> many;
+    for (int i = 0; i < 20; ++i) many.push_back({"s" + std::to_string(i), 10});
+    {
+        MixerSoundBank bank(held.source(many));
+        while (!held.holding) std::this_thread::yield();
+        bank.stopSynthesis();
+        held.release();
+    }
+    EXPECT_EQ(held.made, 1);
 }
 
 // Motion samples: (dx in stage px, time in ms).

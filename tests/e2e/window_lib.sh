@@ -1,21 +1,56 @@
 # Helpers for driving the real game window under Xvfb with xdotool; sourced by the window tests and scripts.
-# Needs: GAME (the binary). Sets GAME_PID and WID.
+# Needs: GAME (the binary). Sets GAME_PID, WID and GAME_LOG. Every wait is for something the game did, within
+# WAIT_LIMIT seconds (default 60: CI runs the window tests beside the rest of the suite on a loaded machine).
+WAIT_LIMIT=${WAIT_LIMIT:-60}
 
-# Starts the game with stderr into $1 and waits for its window.
+# Starts the game with its stderr into $1 and waits for its window. GAME_ARGS, when set (even empty),
+# replaces the default argument --verbose, whose lines the waits below read. SDL may replace its first
+# window while it sets up the renderer, so the window is looked up only once the game has said READY_LINE
+# (an extended regular expression, by default its first screen), which it says after that.
 start_game() {
-  local log=$1
+  GAME_LOG=$1
+  local args
+  read -r -a args <<<"${GAME_ARGS---verbose}"
+  : >"$GAME_LOG"
   SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-software} \
-    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$GAME" 2>"$log" &
+    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$GAME" "${args[@]}" 2>"$GAME_LOG" &
   GAME_PID=$!
+  wait_match "${READY_LINE:-^morvane: screen 1$}" || return 1
   WID=""
-  for _ in $(seq 1 200); do
+  local end=$((SECONDS + WAIT_LIMIT))
+  while [ $SECONDS -lt $end ]; do
     WID=$(xdotool search --name '^Morvane$' 2>/dev/null | head -n1 || true)
-    [ -n "$WID" ] && break
+    [ -n "$WID" ] && return 0
     kill -0 "$GAME_PID" 2>/dev/null || { echo "game ended before its window appeared" >&2; return 1; }
     sleep 0.05
   done
-  [ -n "$WID" ] || { echo "no game window after 10 s" >&2; return 1; }
+  echo "no game window after $WAIT_LIMIT s" >&2
+  return 1
 }
+
+# Waits until the game's log holds ${2:-1} lines matching grep's arguments $1 (e.g. -xF LINE).
+wait_grep() {
+  local how=$1 pattern=$2 count=${3:-1}
+  local end=$((SECONDS + WAIT_LIMIT))
+  while [ $SECONDS -lt $end ]; do
+    [ "$(grep -c $how -- "$pattern" "$GAME_LOG" || true)" -ge "$count" ] && return 0
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      [ "$(grep -c $how -- "$pattern" "$GAME_LOG" || true)" -ge "$count" ] && return 0
+      echo "the game ended before its log said '$pattern' (x$count)" >&2
+      return 1
+    fi
+    sleep 0.02
+  done
+  echo "no '$pattern' (x$count) in the game's log after $WAIT_LIMIT s" >&2
+  return 1
+}
+# The line $1, at least ${2:-1} times.
+wait_line() { wait_grep -xF "$1" "${2:-1}"; }
+# A line matching the extended regular expression $1, at least ${2:-1} times.
+wait_match() { wait_grep -E "$1" "${2:-1}"; }
+
+# Waits until screen $1 has been entered ${2:-1} times.
+wait_screen() { wait_line "morvane: screen $1" "${2:-1}"; }
 
 # Focus-in as a window manager would give it (Xvfb has none).
 focus_in() { xdotool windowmap --sync "$WID"; xdotool windowfocus --sync "$WID"; }
@@ -23,18 +58,20 @@ focus_out() { xdotool windowunmap --sync "$WID"; }
 
 # A left click at stage coordinates: the window opens at 800x480, one window pixel a stage pixel.
 click_at() { xdotool mousemove --window "$WID" "$1" "$2" click 1; }
-press_key() { xdotool key --window "$WID" "$1"; }
+# A key that ends the game can take the window away before xdotool sends the key's release: the waits
+# that follow judge what the press did.
+press_key() { xdotool key --window "$WID" "$1" 2>/dev/null || true; }
 shot() { import -window "$WID" "$1"; }
 
-# Waits up to $1 seconds for the game to end; prints its exit status, 124 on time-out (and kills it).
+# Waits up to $1 seconds (default WAIT_LIMIT) for the game to end; its exit status, 124 on time-out (and kills it).
 wait_game() {
-  local limit=$1
-  for _ in $(seq 1 $((limit * 20))); do
+  local end=$((SECONDS + ${1:-$WAIT_LIMIT}))
+  while [ $SECONDS -lt $end ]; do
     if ! kill -0 "$GAME_PID" 2>/dev/null; then
       wait "$GAME_PID"
       return $?
     fi
-    sleep 0.05
+    sleep 0.02
   done
   kill "$GAME_PID" 2>/dev/null
   wait "$GAME_PID" 2>/dev/null

@@ -2,13 +2,16 @@
 #include "platform/sdl/desktop_system.hpp"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
+
+#include "platform/sdl/diagnostics.hpp"
 
 extern char** environ;
 
@@ -28,7 +31,7 @@ DesktopSystem::~DesktopSystem() { reap(); }
 bool DesktopSystem::launch(const std::string& url) {
     reap();
     if (!isOpenableLink(url)) {
-        std::fprintf(stderr, "morvane: refusing to open a link that is not http, https or mailto\n");
+        diagnose("refusing to open a link that is not http, https or mailto");
         return false;
     }
     posix_spawnattr_t attr;
@@ -38,14 +41,22 @@ bool DesktopSystem::launch(const std::string& url) {
     std::string prog = opener_;
     std::string arg = url;
     char* argv[] = {prog.data(), arg.data(), nullptr};
+    // The opener's chatter (xdg-open and the browser it starts) stays out of the game's stderr.
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, prog.c_str(), nullptr, &attr, argv, environ);
+    int rc = posix_spawnp(&pid, prog.c_str(), &files, &attr, argv, environ);
+    posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) {
-        std::fprintf(stderr, "morvane: cannot start %s: %s\n", prog.c_str(), std::strerror(rc));
+        tell("cannot start " + prog + ": " + std::strerror(rc));
         return false;
     }
     children_.push_back(pid);
+    diagnose("open " + url);
     return true;
 }
 

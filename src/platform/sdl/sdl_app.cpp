@@ -15,11 +15,11 @@
 #include "platform/sdl/canvas.hpp"
 #include "platform/sdl/curl_network.hpp"
 #include "platform/sdl/desktop_system.hpp"
+#include "platform/sdl/diagnostics.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/mixer_sound_bank.hpp"
 #include "platform/sdl/shake.hpp"
 #include "platform/stage.hpp"
-#include "shell/game.hpp"
 
 namespace morvane {
 namespace {
@@ -38,7 +38,9 @@ public:
     void exit() override { exitFlag_ = true; }
     bool exitRequested() const override { return exitFlag_; }
     std::string descriptorXml() const override { return readDescriptorBesideBinary(); }
+    // The game's debug log is for whoever asked for it.
     void line(const std::string& text) override {
+        if (!verbose()) return;
         std::string l = text + '\n';
         std::fwrite(l.data(), 1, l.size(), stderr);
     }
@@ -62,7 +64,8 @@ public:
         : options_(options),
           window_(window),
           renderer_(renderer),
-          canvas_(renderer, findFont()),
+          canvas_(renderer, fontOrSay()),
+          sound_(options.sounds),
           network_([this](const std::string& key, SDL_Surface* s) { canvas_.setImage(key, s); }) {
         Services s;
         s.sound = &sound_;
@@ -74,10 +77,11 @@ public:
         s.log = &services_;
         stage_ = std::make_unique<Stage>(std::move(s));
         SDL_StopTextInput();  // on by default in SDL; only a clicked text field takes typing
-        startGame(*stage_);
+        if (options_.startGame) options_.startGame(*stage_);
     }
 
     ~DesktopGame() {
+        sound_.stopSynthesis();
         network_.close();
         // The stage's clips hold services; they go first.
         stage_.reset();
@@ -93,6 +97,11 @@ private:
     void setActive(bool active);
     void accel(double x, double y, double z) { stage_->deliverAccel(x, y, z); }
     void afterFirstFrame();
+    static std::string fontOrSay() {
+        std::string font = findFont();
+        if (font.empty()) tell("no font found, the game's texts stay blank");
+        return font;
+    }
     void render();
     bool hasAccelController() const { return accelControllers_ > 0; }
     TextInput* focusedInput() const {
@@ -137,10 +146,9 @@ void DesktopGame::render() {
 }
 
 void DesktopGame::afterFirstFrame() {
-    // Both can take long: they wait until the player already sees the game.
-    sound_.loadAll();
+    // It can take long: it waits until the player already sees the game.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        std::fprintf(stderr, "morvane: no game controllers (%s)\n", SDL_GetError());
+        diagnose(std::string("no game controllers (") + SDL_GetError() + ")");
 }
 
 void DesktopGame::setActive(bool active) {
@@ -273,10 +281,10 @@ void DesktopGame::handle(const SDL_Event& e) {
 int DesktopGame::run() {
     // Downloads are moved on by the stage at each of its delivery points.
     auto between = [this] { system_.reap(); };
-    // The first frame goes up before any event: a focus-in would start the music, whose synthesis takes a while.
+    // The first frame goes up before any event is handled, so the player sees the game at once.
     render();
     if (options_.exitAfterFirstFrame) {
-        // Measures start-up only: skip the teardown, which waits for the sound synthesis.
+        // Measures start-up only: skip the teardown, which waits for the sound being made.
         std::fflush(nullptr);
         std::_Exit(0);
     }
@@ -292,6 +300,7 @@ int DesktopGame::run() {
             while (!services_.exitRequested() && SDL_PollEvent(&e)) handle(e);
         }
         if (services_.exitRequested()) break;
+        sound_.poll();
         between();
         std::int64_t now = services_.nowMs();
         if (double(now) - stage_->now() > kMaxCatchUpMs) {
@@ -310,10 +319,13 @@ int DesktopGame::run() {
 }  // namespace
 
 int runDesktopGame(const DesktopOptions& options) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+    setVerbose(options.verbose);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "morvane: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
+    // On its own: a sound driver that cannot start leaves the game silent, not gone (the bank says so).
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     std::unique_ptr<SDL_Window, SdlDeleter> window(SDL_CreateWindow(
         "Morvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(Letterbox::kStageW), int(Letterbox::kStageH),

@@ -1,10 +1,18 @@
 // The desktop game: window, services and the stage loop on SDL2.
 #pragma once
+#include <functional>
+
+#include "platform/pcm.hpp"
 
 namespace morvane {
 
+class Stage;
+
 struct DesktopOptions {
-    bool exitAfterFirstFrame = false;  // start-up measurement: end once the first frame is on screen
+    bool exitAfterFirstFrame = false;       // start-up measurement: end once the first frame is on screen
+    bool verbose = false;                   // the debug log and the diagnostics on stderr
+    std::function<void(Stage&)> startGame;  // puts the game on the stage
+    SoundSource sounds;                     // what the sound bank plays
 };
 
 // Runs the game until it exits or its window is closed; the process's exit status.

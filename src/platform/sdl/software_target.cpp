@@ -1,0 +1,42 @@
+// Needs no video driver: the renderer draws straight into the surface's pixels.
+#include "platform/sdl/software_target.hpp"
+
+#include <SDL_image.h>
+
+#include "platform/stage.hpp"
+
+namespace morvane {
+
+SoftwareTarget::SoftwareTarget(int width, int height) : font_(findFont()) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) error_ = SDL_GetError();
+}
+
+SoftwareTarget::~SoftwareTarget() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SoftwareTarget::draw(SdlCanvas& canvas, const std::function<void(Canvas&)>& paint, double scale) {
+    if (!renderer_) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    canvas.beginFrame(0, 0, scale);
+    paint(canvas);
+    SDL_RenderPresent(renderer_);
+}
+
+void SoftwareTarget::draw(SdlCanvas& canvas, Stage& stage, double scale) {
+    draw(
+        canvas, [&stage](Canvas& c) { stage.render(c); }, scale);
+}
+
+bool SoftwareTarget::savePng(const std::string& path) {
+    if (!surface_) return false;
+    if (IMG_SavePNG(surface_, path.c_str()) == 0) return true;
+    error_ = IMG_GetError();
+    return false;
+}
+
+}  // namespace morvane

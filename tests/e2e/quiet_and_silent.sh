@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The game without --verbose on a machine whose sound driver cannot start: it still runs, says so in one
+# line and nothing else (no debug log, no screens), and Escape ends it cleanly.
+# usage: quiet_and_silent.sh GAME OUTDIR   (run inside Xvfb: tests/e2e/with_xvfb.sh or xvfb-run)
+set -euo pipefail
+GAME=$1
+out=$2
+mkdir -p "$out"
+. "$(dirname "$0")/window_lib.sh"
+log=$out/quiet_and_silent.log
+
+fail() { echo "FAIL: $*" >&2; echo "--- game log:" >&2; cat "$log" >&2; kill "$GAME_PID" 2>/dev/null || true; exit 1; }
+
+GAME_ARGS="" READY_LINE='^morvane: no audio device .*running silent$' SDL_AUDIODRIVER=no-such-driver start_game "$log" ||
+  fail "no window, or no word of the missing sound"
+focus_in
+press_key Escape
+status=0
+wait_game || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+[ "$(wc -l <"$log")" -eq 1 ] || fail "more than that one line on stderr"
+echo "ok: silent, one line, clean exit"
