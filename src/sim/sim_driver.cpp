@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "build_settings.hpp"
-#include "level/level_view.hpp"
 #include "platform/format.hpp"
 #include "shell/game.hpp"
 
@@ -46,11 +45,6 @@ Clip* findDepthFirst(Clip& from, const std::string& name) {
     return nullptr;
 }
 
-LevelView* levelOn(kambariai_1& flow) {
-    for (Clip* c : flow.children())
-        if (auto* v = dynamic_cast<LevelView*>(c); v && c->alive()) return v;
-    return nullptr;
-}
 
 Point centreOf(const Clip& c) {
     Bounds b = c.bounds();
@@ -155,13 +149,14 @@ bool SimDriver::run(const std::string& raw) {
                 stage_->pointerUp(x, y);
         }
     } else if (cmd == "press-target" || cmd == "press-wrong") {
-        LevelView* lv = levelOn(*flow_);
+        auto lv = levelOnScreen(*flow_);
         Clip* pick = nullptr;
         if (lv)
-            for (int k = 1; k <= 63 && !pick; ++k) {
-                Clip* t = lv->tile(k);
-                if (t && (t->currentFrame() == lv->targetFigure()) == (cmd == "press-target")) pick = t;
-            }
+            for (Clip* t : lv->tiles)
+                if (t && (t->currentFrame() == lv->targetFigure) == (cmd == "press-target")) {
+                    pick = t;
+                    break;
+                }
         if (!pick)
             error(cmd == "press-target" ? "no tile shows the target" : "every tile shows the target");
         else
@@ -250,14 +245,8 @@ void SimDriver::query(const std::string& what) {
     if (key == "screen") {
         answer(std::to_string(flow_->currentFrame()));
     } else if (key == "level") {
-        bool found = false;
-        for (Clip* c : flow_->children())
-            if (dynamic_cast<LevelView*>(c) && c->alive()) {
-                answer(c->className());
-                found = true;
-                break;
-            }
-        if (!found) answer("none");
+        auto lv = levelOnScreen(*flow_);
+        answer(lv ? lv->level->className() : "none");
     } else if (key == "frame") {
         if (Clip* c = clip()) answer(std::to_string(c->currentFrame()));
     } else if (key == "visible") {
@@ -275,17 +264,14 @@ void SimDriver::query(const std::string& what) {
         if (auto v = flow_->member(arg)) answer(*v);
         else error("no member " + arg);
     } else if (key == "target" || key == "board") {
-        LevelView* lv = levelOn(*flow_);
+        auto lv = levelOnScreen(*flow_);
         if (!lv) {
             error("no level on screen");
         } else if (key == "target") {
-            answer(std::to_string(lv->targetFigure()));
+            answer(std::to_string(lv->targetFigure));
         } else {
             std::string b;
-            for (int k = 1; k <= 63; ++k) {
-                Clip* t = lv->tile(k);
-                b += (k > 1 ? " " : "") + std::to_string(t ? t->currentFrame() : 0);
-            }
+            for (Clip* t : lv->tiles) b += (b.empty() ? "" : " ") + std::to_string(t ? t->currentFrame() : 0);
             answer(b);
         }
     } else if (key == "rate") {

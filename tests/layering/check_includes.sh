@@ -27,7 +27,6 @@ declare -A outside=(
 )
 # Known crossings, each to be mended where it stands: "file include".
 exceptions=(
-  "src/sim/sim_driver.cpp level/level_view.hpp"  # the driver reads the level on screen; the shell should hand it over
 )
 
 std_headers=" algorithm any array atomic barrier bit bitset cassert cctype cerrno cfenv cfloat charconv chrono
