@@ -6,7 +6,10 @@
 #include <SDL_image.h>
 #include <curl/curl.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 
 #include "platform/text_input.hpp"
@@ -53,6 +56,10 @@ SDL_Surface* decodeImage(const std::string& body, int maxSide) {
 
 CurlNetwork::CurlNetwork(ImageSink imageSink, NetworkLimits limits, Diagnostic diagnostic)
     : imageSink_(std::move(imageSink)), diagnostic_(std::move(diagnostic)), limits_(std::move(limits)) {
+    // With NOSIGNAL libcurl leaves SIGPIPE to the program, and a server that hangs up mid-write would
+    // otherwise end the game.
+    struct sigaction old {};
+    if (sigaction(SIGPIPE, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) std::signal(SIGPIPE, SIG_IGN);
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
 }
@@ -167,7 +174,7 @@ void CurlNetwork::poll(std::vector<std::pair<RequestId, Download>>& ended) {
         Download d;
         d.status = int(status);
         CURLcode result = m->data.result;
-        if (t->overflow)
+        if (t->overflow || result == CURLE_FILESIZE_EXCEEDED)
             d.error = "the body is over " + std::to_string(t->cap) + " bytes";
         else if (result != CURLE_OK)
             d.error = t->reason[0] ? t->reason : curl_easy_strerror(result);
