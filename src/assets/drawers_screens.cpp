@@ -187,11 +187,12 @@ void prizeScreen(Canvas& c, int screen) {
         heading(c, "PRIZES", 46, 36);
         card(c, 100, 80, 600, 320, 24);
     } else if (screen == 28) {
-        heading(c, "PRIZE WHEEL", 40, 32);
-        c.fillCircle(400, 170, 126, Color{0x0b, 0x0a, 0x22, 90});
+        heading(c, "PRIZE WHEEL", 30, 26);
+        c.fillCircle(400, 192, 128, Color{0x0b, 0x0a, 0x22, 90});
     } else {
         heading(c, "Claim your prize", 70, 36);
         body(c, "Enter your wallet address below", 204, 17, 0.75);
+        body(c, "Your prize code is on the clipboard", 296, 15, 0.6);
     }
 }
 
@@ -368,8 +369,11 @@ void drawInputField(Canvas& c, const Clip& clip, double w, double h) {
     // The visible stretch of the line always holds the caret; a long address scrolls to the left.
     const std::string& t = field->text();
     std::size_t caret = std::min(field->caret, t.size());
-    std::string before = plainLine(t.substr(0, caret), 1000), line = before + plainLine(t.substr(caret), 1000);
-    std::size_t start = kit::fittedStart(c, line, before.size(), size, room);
+    std::string before = plainLine(t.substr(0, caret), 1000), after = plainLine(t.substr(caret), 1000);
+    std::string line = before + after;
+    // Text cut after the caret ends in an ellipsis: the stretch up to the caret leaves room for it.
+    double upToCaret = after.empty() ? room : room - c.textWidth("\u2026", size);
+    std::size_t start = kit::fittedStart(c, line, before.size(), size, upToCaret);
     c.text(kit::fitted(c, line.substr(start), size, room), left, 0, size, palette::ink, Align::Left);
     if (field->focused) {
         double cx = left + c.textWidth(line.substr(start, before.size() - start), size);

@@ -61,12 +61,12 @@ kambariai_1::kambariai_1(Stage& stage) : Clip(stage, &assets::art("screens"), kS
     using namespace screens;
     place({"diamonds", FrameSet::of({kPrizeList}), 0, 0, clipOf<diamonds_48>()});
     place({"play_back2", FrameSet::of({kPrizeList}), kCx, 440, button("button_back")});
-    place({"rulete", FrameSet::of({kPrizeWheel}), kCx, 180, clipOf<rulete_67>()});
-    place({"frameText", FrameSet::of({kPrizeWheel}), kCx, 330, textField("text_status")});
+    place({"rulete", FrameSet::of({kPrizeWheel}), kCx, 192, clipOf<rulete_67>()});
+    place({"frameText", FrameSet::of({kPrizeWheel}), kCx, 342, textField("text_status")});
     place({"version2", FrameSet::of({kPrizeWheel}), kCx, 462, textField("text_version")});
-    place({"stop1", FrameSet::of({kPrizeWheel}), kCx, 396, button("button_stop")});
-    place({"claim", FrameSet::of({kPrizeWheel}), kCx, 396, button("button_claim")});
-    place({"byebye", FrameSet::of({kPrizeWheel}), kCx, 396, button("button_bye")});
+    place({"stop1", FrameSet::of({kPrizeWheel}), kCx, 404, button("button_stop")});
+    place({"claim", FrameSet::of({kPrizeWheel}), kCx, 404, button("button_claim")});
+    place({"byebye", FrameSet::of({kPrizeWheel}), kCx, 404, button("button_bye")});
     place({"lasField", FrameSet::of({kClaim}), kCx, 150, textField("text_prize")});
     place({"myTextBox", FrameSet::of({kClaim}), kCx, 250,
            [](Stage& s) { return std::make_unique<TextInput>(s, &assets::art("input_wallet")); }});
