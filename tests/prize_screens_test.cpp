@@ -62,6 +62,26 @@ TEST(PrizeFetch, ACompletionAfterLeavingReplacesTheDocumentOnly) {
     EXPECT_EQ(flow.myXML.displayText(1), "");
 }
 
+TEST(PrizeWheel, ThirtyTwoPositionsInOnePass) {
+    const char* const lose[16] = {
+        "Try again next time", "Bad Luck",      "Oh No!!! NOTHING",         "Nothing!!!",
+        "Come back tomorrow ", "Nothing!!!",    "You are LOOSER... hahaha", "GAME OVER",
+        "Try again later",     "Not this time", "NOT TODAY  ....",          "So close..",
+        "Ouch ... HAHHAHAHA",  "GAME OVER",     "Oh WOW Nothing...LOL! ",   "Almost, come back later... looser",
+    };
+    test::Sim sim;
+    sim.run(std::string("serve-text @prize ") + kFile + "\ngoto 28");
+    for (int frame = 2; frame <= 33; ++frame) {
+        sim.run("frames 1");
+        int f = (frame - 1) % 32 + 1;
+        ASSERT_EQ(sim.query("frame rulete"), std::to_string(f));
+        std::string name = f % 2 == 0 ? lose[f / 2 - 1] : f == 1 ? "Latest" : f == 31 ? "Sixteen" : "";
+        std::string code = f % 2 == 0 ? "NICE TRY " : f == 1 ? "L-1" : f == 31 ? "L-16" : "";
+        EXPECT_EQ(sim.query("member frameTexta"), name) << "frame " << f;
+        EXPECT_EQ(sim.query("member frameTexta2"), code) << "frame " << f;
+    }
+}
+
 TEST(ClaimLink, EachInsertedTextStaysInItsOwnHeader) {
     std::string link = claimLink("A&b=c?d", "", "x y#z");
     EXPECT_EQ(link, std::string("mailto:") + settings::kClaimEmail +

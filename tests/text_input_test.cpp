@@ -1,11 +1,12 @@
 // The text-input model (focus, UTF-8 editing, paste, the cap) and how a remote or typed text is drawn:
 // one plain line inside its field.
+#include "platform/text_input.hpp"
+
 #include <gtest/gtest.h>
 
 #include "assets/catalog.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/stage.hpp"
-#include "platform/text_input.hpp"
 
 namespace morvane {
 namespace {
@@ -39,8 +40,14 @@ TEST_F(Editing, EditsWholeCharactersAtTheCaret) {
         {[](TextInputModel& e) { return e.insert("\xc5\xbe"); }, "ža", 2},
         {[](TextInputModel& e) { return e.right(); }, "ža", 3},
         // Typed control characters become blanks; a broken sequence becomes U+FFFD.
-        {[](TextInputModel& e) { return e.insert("\t\x1b" "b\xc3"); }, "ža  b\xef\xbf\xbd", 9},
-        {[](TextInputModel& e) { return e.paste("\r\nline one\nline two\n"); }, "ža  b\xef\xbf\xbdline one line two", 26},
+        {[](TextInputModel& e) {
+             return e.insert(
+                 "\t\x1b"
+                 "b\xc3");
+         },
+         "ža  b\xef\xbf\xbd", 9},
+        {[](TextInputModel& e) { return e.paste("\r\nline one\nline two\n"); }, "ža  b\xef\xbf\xbdline one line two",
+         26},
         {[](TextInputModel& e) { return e.end(); }, "ža  b\xef\xbf\xbdline one line two", 26},
     };
     for (const auto& s : steps) {
@@ -95,11 +102,17 @@ TEST_F(Editing, FocusFollowsPressesAndEndsWithTheField) {
 TEST(PlainLine, OneLineOfValidCharacters) {
     const std::pair<const char*, const char*> cases[] = {
         {"Gold Gem", "Gold Gem"},
-        {"two\nlines\r\tand\x7f" "del", "two lines  and del"},
+        {"two\nlines\r\tand\x7f"
+         "del",
+         "two lines  and del"},
         {"\xc2\x85next-line \xe2\x80\xa8sep", " next-line  sep"},
-        {"\xe2\x80\xae" "desrever", "desrever"},       // a bidirectional override is dropped
-        {"\xff\xc0\xaf" "x", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbdx"},  // stray and overlong bytes
-        {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},        // a surrogate is no character
+        {"\xe2\x80\xae"
+         "desrever",
+         "desrever"},  // a bidirectional override is dropped
+        {"\xff\xc0\xaf"
+         "x",
+         "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbdx"},                 // stray and overlong bytes
+        {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // a surrogate is no character
     };
     for (auto [in, out] : cases) EXPECT_EQ(plainLine(in, 100), out) << in;
     EXPECT_EQ(plainLine("\xc5\xbe\xc5\xbe\xc5\xbe", 2), "\xc5\xbe\xc5\xbe");

@@ -14,9 +14,8 @@ void prizeFetch(Stage& stage, const Clip& owner, PrizeFetchMembers m,
     m.loader = PrizeLoader{};
     // A completion never runs inside fetchText, so the id is known by the time it is read.
     auto id = std::make_shared<RequestId>(0);
-    m.loader.request = stage.fetchText(owner, m.request.url, [id, completed = std::move(completed)](const Download& d) {
-        completed(*id, d);
-    });
+    m.loader.request = stage.fetchText(
+        owner, m.request.url, [id, completed = std::move(completed)](const Download& d) { completed(*id, d); });
     *id = m.loader.request;
 }
 

@@ -17,9 +17,8 @@ const char* const kSlotPlaceholder = "???";
 class PrizeSlot : public Clip {
 public:
     explicit PrizeSlot(Stage& stage) : Clip(stage, &assets::art("diamond_slot"), 1) {
-        place({"field1", FrameSet::all(), 12, 0, [](Stage& s) {
-                   return std::make_unique<TextField>(s, &assets::art("text_slot"), kSlotPlaceholder);
-               }});
+        place({"field1", FrameSet::all(), 12, 0,
+               [](Stage& s) { return std::make_unique<TextField>(s, &assets::art("text_slot"), kSlotPlaceholder); }});
     }
     std::string className() const override { return "PrizeSlot"; }
 };
@@ -66,7 +65,8 @@ void linkputter(kambariai_1& flow) {
     if (!list) return;
     for (int n = 1; n <= kPrizes; ++n) {
         Clip* slot = list->child(slotName(n));
-        if (auto* field = slot ? slot->childAs<TextField>("field1") : nullptr) field->setText(flow.myXML.displayText(n));
+        if (auto* field = slot ? slot->childAs<TextField>("field1") : nullptr)
+            field->setText(flow.myXML.displayText(n));
     }
 }
 

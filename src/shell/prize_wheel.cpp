@@ -25,10 +25,10 @@ rulete_67::rulete_67(Stage& stage) : Clip(stage, &assets::art("wheel"), kFrames)
 
 std::string rulete_67::loseText(int frame) {
     static const char* const texts[16] = {
-        "Try again next time", "Bad Luck",        "Oh No!!! NOTHING", "Nothing!!!",
-        "Come back tomorrow ", "Nothing!!!",      "You are LOOSER... hahaha", "GAME OVER",
-        "Try again later",     "Not this time",   "NOT TODAY  ....",  "So close..",
-        "Ouch ... HAHHAHAHA",  "GAME OVER",       "Oh WOW Nothing...LOL! ", "Almost, come back later... looser",
+        "Try again next time", "Bad Luck",      "Oh No!!! NOTHING",         "Nothing!!!",
+        "Come back tomorrow ", "Nothing!!!",    "You are LOOSER... hahaha", "GAME OVER",
+        "Try again later",     "Not this time", "NOT TODAY  ....",          "So close..",
+        "Ouch ... HAHHAHAHA",  "GAME OVER",     "Oh WOW Nothing...LOL! ",   "Almost, come back later... looser",
     };
     if (frame < 2 || frame > kFrames || frame % 2 != 0) return {};
     return texts[frame / 2 - 1];
@@ -67,7 +67,9 @@ void enterPrizeWheel(kambariai_1& flow) {
     arm(flow, "stop1", stop1_clicked);
 }
 
-void xmlLoaded2(kambariai_1& flow, RequestId done, const Download& d) { takePrizeFile(flow.prizeWheelFetch(), done, d); }
+void xmlLoaded2(kambariai_1& flow, RequestId done, const Download& d) {
+    takePrizeFile(flow.prizeWheelFetch(), done, d);
+}
 
 void stop1_clicked(kambariai_1& flow) {
     Clip* wheel = flow.child("rulete");

@@ -289,8 +289,8 @@ TEST(HttpsPrizeFile, EveryAnswerEndsAsTheRulesSayAndTheGameRuns) {
 
     struct Case {
         std::string what, url;
-        std::string slot1;  // "???": the slots keep their placeholders
-        std::string name1;  // prize name 1 of the document afterwards
+        std::string slot1;   // "???": the slots keep their placeholders
+        std::string name1;   // prize name 1 of the document afterwards
         const char* reason;  // in the one diagnostic line of a failed download; null: none
     };
     const Case cases[] = {
