@@ -1,6 +1,12 @@
-// The links-file reader and the link rules, as remote files and composed links exercise them.
+// The links-file reader and the link rules, as remote files and composed links exercise them, and the
+// headless backend's refusal of a link its use does not allow.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.hpp"
 #include "platform/links.hpp"
 #include "platform/links_file.hpp"
 
@@ -31,6 +37,10 @@ TEST(LinksFile, ReadsNumberedEntriesByTheirRules) {
         {"leading zeros are another name", "<r><KORVA_TV_LINKS><link01 id='x'>c</link01></KORVA_TV_LINKS></r>", 1, "", ""},
         {"beyond the entries asked for", "<r><KORVA_TV_LINKS><link17 id='x'>c</link17></KORVA_TV_LINKS></r>", 17, "", ""},
         {"entities normalised", "<r><KORVA_TV_LINKS><link1 id='a&amp;b'>x&lt;y</link1></KORVA_TV_LINKS></r>", 1, "a&b", "x<y"},
+        {"declared entities are not expanded",
+         "<!DOCTYPE r [<!ENTITY a 'aaaa'><!ENTITY b '&a;&a;'>]><r><KORVA_TV_LINKS><link1 id='&b;'>&b;</link1>"
+         "</KORVA_TV_LINKS></r>",
+         1, "&b;", "&b;"},
         {"no markup", "just text", 1, "", ""},
         {"empty body", "", 1, "", ""},
     };
@@ -47,6 +57,14 @@ TEST(LinksFile, ReadsNumberedEntriesByTheirRules) {
 TEST(LinksFile, BrokenMarkupIsRejected) {
     for (const char* body : {"<r><KORVA_TV_LINKS><link1>c</link1>", "<r></x>", "<a/><b/>", "\xff\xfe<"})
         EXPECT_FALSE(readLinksFile(body, 16)) << body;
+    // Deep nesting is read without recursion: a hostile file cannot exhaust the stack.
+    std::string deep = "<r><KORVA_TV_LINKS><link1 id='x'>";
+    for (int i = 0; i < 200000; ++i) deep += "<a>";
+    EXPECT_FALSE(readLinksFile(deep, 16));
+    for (int i = 0; i < 200000; ++i) deep += "</a>";
+    deep += "</link1></KORVA_TV_LINKS></r>";
+    ASSERT_TRUE(readLinksFile(deep, 16));
+    EXPECT_EQ(readLinksFile(deep, 16)->displayText(1), "x");
 }
 
 TEST(Links, OnlyTheSchemeOfTheirUseIsAllowed) {
@@ -70,6 +88,43 @@ TEST(Links, OnlyTheSchemeOfTheirUseIsAllowed) {
         EXPECT_EQ(linkAllowed(c.url, LinkUse::Web), c.web) << c.url;
         EXPECT_EQ(linkAllowed(c.url, LinkUse::Mail), c.mail) << c.url;
     }
+}
+
+TEST(Links, HandedOverWithBlanksEncodedOnlyWhenAllowed) {
+    struct Case {
+        const char* url;
+        LinkUse use;
+        std::optional<std::string> handed;
+    } cases[] = {
+        // The share link keeps its text's blanks; no opener may split it at one.
+        {"http://s.example.com/share?url=https://x?id=1&text=I won @Me!", LinkUse::Web,
+         "http://s.example.com/share?url=https://x?id=1&text=I%20won%20@Me!"},
+        {"mailto:a@example.com?subject=I WON: %C5%BE&body=x  y", LinkUse::Mail,
+         "mailto:a@example.com?subject=I%20WON:%20%C5%BE&body=x%20%20y"},
+        {"https://example.com/", LinkUse::Web, "https://example.com/"},
+        {"mailto:a@example.com", LinkUse::Web, std::nullopt},
+        {"https://example.com/", LinkUse::Mail, std::nullopt},
+        {" https://example.com/", LinkUse::Web, std::nullopt},
+        {"https://example.com/\tx", LinkUse::Web, std::nullopt},
+        {"javascript:alert(1) //https://x", LinkUse::Web, std::nullopt},
+        {"file:///etc/passwd", LinkUse::Web, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(handoverLink(c.url, c.use), c.handed) << c.url;
+}
+
+TEST(Links, TheHeadlessBackendRefusesWhatTheDesktopWouldNotOpen) {
+    Trace trace;
+    HeadlessPlatform p(1, trace, "");
+    System& sys = p;
+    sys.openLink("https://example.com/a b", "_blank");
+    sys.openLink("javascript:alert(1)", "_blank");
+    sys.openLink("mailto:a@example.com?subject=x", "_blank", LinkUse::Web);
+    sys.openLink("mailto:a@example.com?subject=x", "_blank", LinkUse::Mail);
+    sys.openLink("https://example.com/", "_blank", LinkUse::Mail);
+    EXPECT_EQ(trace.lines(), (std::vector<std::string>{"open https://example.com/a b _blank", "refused javascript:alert(1)",
+                                                       "refused mailto:a@example.com?subject=x",
+                                                       "open mailto:a@example.com?subject=x _blank",
+                                                       "refused https://example.com/"}));
 }
 
 TEST(Links, PercentEncodingKeepsOnlyUnreserved) {

@@ -23,9 +23,11 @@ ArtDef button(std::string name, std::string label, double w, double h, ButtonSty
                   [label, w, h, style](Canvas& c, const Clip&) { drawButton(c, label, w, h, style); }};
 }
 
-ArtDef text(std::string name, double size, Align align, Color color) {
-    return ArtDef{std::move(name), 1, Bounds{},
-                  [size, align, color](Canvas& c, const Clip& clip) { drawTextField(c, clip, size, align, color); }};
+// A text field that cuts its text to width.
+ArtDef text(std::string name, double size, Align align, Color color, double width) {
+    return ArtDef{std::move(name), 1, Bounds{}, [size, align, color, width](Canvas& c, const Clip& clip) {
+                      drawTextField(c, clip, size, align, color, width);
+                  }};
 }
 
 std::map<std::string, ArtDef, std::less<>> build() {
@@ -52,10 +54,10 @@ std::map<std::string, ArtDef, std::less<>> build() {
     add(button("button_bye", "BYE", 200, 56, ButtonStyle::Secondary));
     add(button("button_send", "SEND CLAIM", 240, 60));
     // Text fields
-    add(text("text_version", 22, Align::Center, palette::white));
-    add(text("text_status", 26, Align::Center, palette::gold));
-    add(text("text_prize", 30, Align::Center, palette::gold));
-    add(text("text_slot", 15, Align::Center, palette::ink));
+    add(text("text_version", 22, Align::Center, palette::white, 700));
+    add(text("text_status", 26, Align::Center, palette::gold, 720));
+    add(text("text_prize", 30, Align::Center, palette::gold, 720));
+    add(text("text_slot", 15, Align::Center, palette::ink, 200));
     add(plain("input_wallet", 1, {-220, -22, 440, 44}, [](Canvas& c, const Clip& clip) { drawInputField(c, clip, 440, 44); }));
     // Level
     add(plain("tile", kFigureFrames, {-25, -25, 50, 50}, drawTile));

@@ -6,6 +6,7 @@
 
 #include "assets/drawers.hpp"
 #include "assets/figures.hpp"
+#include "platform/text_input.hpp"
 
 namespace morvane::assets::kit {
 
@@ -120,6 +121,52 @@ void card(Canvas& c, double x, double y, double w, double h, double r) {
     c.fillRoundRect(x, y + 4, w, h, r, Color{0x0b, 0x0a, 0x22, 90});
     c.fillRoundRect(x, y, w, h, r, Color{0xff, 0xff, 0xff, 28});
     strokeRoundRect(c, x, y, w, h, r, 2, Color{0xff, 0xff, 0xff, 50});
+}
+
+namespace {
+
+constexpr std::size_t kMostShown = 300;  // characters; no field is wider than that
+
+// Byte offsets where the characters of a valid UTF-8 text start, and its end.
+std::vector<std::size_t> charStarts(const std::string& s) {
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) at.push_back(i);
+    at.push_back(s.size());
+    return at;
+}
+
+}  // namespace
+
+std::string fitted(Canvas& c, const std::string& s, double size, double maxWidth) {
+    std::string line = plainLine(s, kMostShown);
+    if (c.textWidth(line, size) <= maxWidth) return line;
+    const std::string ellipsis = "\u2026";
+    std::vector<std::size_t> at = charStarts(line);
+    // The most characters that fit with the ellipsis after them.
+    std::size_t lo = 0, hi = at.size() - 2;
+    while (lo < hi) {
+        std::size_t mid = (lo + hi + 1) / 2;
+        if (c.textWidth(line.substr(0, at[mid]) + ellipsis, size) <= maxWidth)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return line.substr(0, at[lo]) + ellipsis;
+}
+
+std::size_t fittedStart(Canvas& c, const std::string& line, std::size_t end, double size, double maxWidth) {
+    std::vector<std::size_t> at = charStarts(line.substr(0, end));
+    // The earliest start whose run up to end fits.
+    std::size_t lo = 0, hi = at.size() - 1;
+    while (lo < hi) {
+        std::size_t mid = (lo + hi) / 2;
+        if (c.textWidth(line.substr(at[mid], end - at[mid]), size) <= maxWidth)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return at[lo];
 }
 
 }  // namespace morvane::assets::kit

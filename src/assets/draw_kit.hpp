@@ -32,4 +32,9 @@ void backdrop(Canvas& c, int seed, bool figures = true);
 // A translucent rounded card.
 void card(Canvas& c, double x, double y, double w, double h, double r = 18);
 
+// A text as one plain line (control characters as blanks), cut with an ellipsis to fit maxWidth at size.
+std::string fitted(Canvas& c, const std::string& s, double size, double maxWidth);
+// The longest run of whole characters of a plain line that ends at byte `end` and fits maxWidth.
+std::size_t fittedStart(Canvas& c, const std::string& line, std::size_t end, double size, double maxWidth);
+
 }  // namespace morvane::assets::kit

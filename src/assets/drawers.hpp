@@ -30,7 +30,7 @@ void drawCountdown(Canvas& c, const Clip& clip);      // 38 frames, 3-2-1
 void drawMusicButton(Canvas& c, const Clip& clip);    // the toggle's face under the icon
 void drawMusicIcon(Canvas& c, const Clip& clip);      // frame 1 music on, 2 off
 void drawButton(Canvas& c, const std::string& label, double w, double h, ButtonStyle style);
-void drawTextField(Canvas& c, const Clip& clip, double size, Align align, Color color);
+void drawTextField(Canvas& c, const Clip& clip, double size, Align align, Color color, double maxWidth);
 void drawInputField(Canvas& c, const Clip& clip, double w, double h);
 void drawFigure(Canvas& c, int figure, double size);  // a tile face of the given figure, centred on the origin
 void drawTile(Canvas& c, const Clip& clip);            // frame N: figure N's global look

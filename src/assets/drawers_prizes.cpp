@@ -20,15 +20,20 @@ void gem(Canvas& c, double r, Color col) {
 }  // namespace
 
 void drawDiamonds(Canvas& c, const Clip& clip) {
-    // A gem turning through its 20 frames with a sparkle.
+    // The list clip stands at the stage origin: two gems beside the heading grow in over the first ten of
+    // its 20 frames and turn, with a sparkle, until it holds on the last.
     int f = clip.currentFrame();
-    double t = (f - 1) / 20.0;
-    c.save();
-    c.scale(0.6 + 0.4 * std::fabs(std::cos(t * kPi)), 1);
-    gem(c, 36, palette::sky);
-    c.restore();
-    double s = 6 + 6 * std::sin(t * 2 * kPi);
-    c.fillPolygon(star(24, -26, s, s * 0.3, 4), palette::white);
+    double grow = easeOut(clamp01((f - 1) / 9.0));
+    double t = (f - 1) / 19.0;
+    for (int side = -1; side <= 1; side += 2) {
+        c.save();
+        c.translate(400 + side * 150, 46);
+        c.scale(grow * (0.55 + 0.45 * std::fabs(std::cos(t * kPi + side * 0.6))), grow);
+        gem(c, 22, side < 0 ? palette::sky : palette::mint);
+        c.restore();
+        double s = grow * (5 + 4 * std::sin(t * 2 * kPi + side));
+        c.fillPolygon(star(400 + side * 150 + 14, 30, s, s * 0.3, 4), palette::white);
+    }
 }
 
 void drawDiamondSlot(Canvas& c, const Clip&) {

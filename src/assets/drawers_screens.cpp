@@ -6,6 +6,7 @@
 
 #include "assets/draw_kit.hpp"
 #include "assets/drawers.hpp"
+#include "platform/text_input.hpp"
 
 namespace morvane::assets {
 namespace {
@@ -192,11 +193,12 @@ void prizeScreen(Canvas& c, int screen) {
         heading(c, "PRIZES", 46, 36);
         card(c, 100, 80, 600, 320, 24);
     } else if (screen == 28) {
-        heading(c, "PRIZE WHEEL", 40, 32);
-        c.fillCircle(400, 170, 126, Color{0x0b, 0x0a, 0x22, 90});
+        heading(c, "PRIZE WHEEL", 30, 26);
+        c.fillCircle(400, 192, 128, Color{0x0b, 0x0a, 0x22, 90});
     } else {
         heading(c, "Claim your prize", 70, 36);
         body(c, "Enter your wallet address below", 204, 17, 0.75);
+        body(c, "Your prize code is on the clipboard", 296, 15, 0.6);
     }
 }
 
@@ -350,23 +352,39 @@ void drawButton(Canvas& c, const std::string& label, double w, double h, ButtonS
              [&label, w, h, style](Canvas& c) { buttonFace(c, label, w, h, style); });
 }
 
-void drawTextField(Canvas& c, const Clip& clip, double size, Align align, Color color) {
+void drawTextField(Canvas& c, const Clip& clip, double size, Align align, Color color, double maxWidth) {
     auto* field = dynamic_cast<const TextField*>(&clip);
     if (!field || field->text().empty()) return;
-    c.text(field->text(), 0, 1.5, size, Color{0x0d, 0x0c, 0x24, 120}, align);
-    c.text(field->text(), 0, 0, size, color, align);
+    // A remote text is drawn as one plain line within its field, whatever it holds.
+    std::string shown = kit::fitted(c, field->text(), size, maxWidth);
+    c.text(shown, 0, 1.5, size, Color{0x0d, 0x0c, 0x24, 120}, align);
+    c.text(shown, 0, 0, size, color, align);
 }
 
 void drawInputField(Canvas& c, const Clip& clip, double w, double h) {
-    auto* field = dynamic_cast<const TextField*>(&clip);
+    auto* field = dynamic_cast<const TextInput*>(&clip);
     double x = -w / 2, y = -h / 2;
     c.fillRoundRect(x, y + 3, w, h, 12, kShadow);
-    c.fillRoundRect(x, y, w, h, 12, palette::ink);
+    c.fillRoundRect(x, y, w, h, 12, field && field->focused ? palette::accent : palette::ink);
     c.fillRoundRect(x + 2.5, y + 2.5, w - 5, h - 5, 10, palette::paper);
-    if (field && !field->text().empty())
-        c.text(field->text(), x + 16, 0, h * 0.42, palette::ink, Align::Left);
-    else
-        c.text("wallet address", x + 16, 0, h * 0.42, Color{0x23, 0x1f, 0x3a, 110}, Align::Left);
+    double size = h * 0.42, left = x + 16, room = w - 32;
+    if (!field || (field->text().empty() && !field->focused)) {
+        c.text("wallet address", left, 0, size, Color{0x23, 0x1f, 0x3a, 110}, Align::Left);
+        return;
+    }
+    // The visible stretch of the line always holds the caret; a long address scrolls to the left.
+    const std::string& t = field->text();
+    std::size_t caret = std::min(field->caret, t.size());
+    std::string before = plainLine(t.substr(0, caret), 1000), after = plainLine(t.substr(caret), 1000);
+    std::string line = before + after;
+    // Text cut after the caret ends in an ellipsis: the stretch up to the caret leaves room for it.
+    double upToCaret = after.empty() ? room : room - c.textWidth("\u2026", size);
+    std::size_t start = kit::fittedStart(c, line, before.size(), size, upToCaret);
+    c.text(kit::fitted(c, line.substr(start), size, room), left, 0, size, palette::ink, Align::Left);
+    if (field->focused) {
+        double cx = left + c.textWidth(line.substr(start, before.size() - start), size);
+        c.fillRect(cx, -h * 0.3, 2, h * 0.6, palette::ink);
+    }
 }
 
 }  // namespace morvane::assets

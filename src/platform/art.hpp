@@ -46,6 +46,8 @@ public:
     virtual void arc(double cx, double cy, double r, double startDeg, double endDeg, double width, Color c) = 0;
     // Text anchored at (x, y): horizontally by align, vertically centred on y.
     virtual void text(const std::string& s, double x, double y, double size, Color c, Align align) = 0;
+    // How wide text() would draw s, in local units; 0 where nothing is drawn.
+    virtual double textWidth(const std::string& /*s*/, double /*size*/) { return 0; }
     // A decoded remote image (ad slots), scaled into the rectangle.
     virtual void image(const std::string& imageKey, double x, double y, double w, double h) = 0;
     // A picture that comes out the same whenever it is drawn under this key: a backend may draw it once

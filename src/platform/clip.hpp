@@ -175,12 +175,14 @@ private:
     std::string text_;
 };
 
-// The one text input field: the player types into it.
+// The one text input field: the player types into it (through TextInputModel, which keeps these two).
 class TextInput : public TextField {
 public:
     using TextField::TextField;
     std::string className() const override { return "TextInput"; }
     bool editable() const override { return true; }
+    std::size_t caret = 0;  // byte offset where typing goes, on a character boundary
+    bool focused = false;   // typing goes here: the caret is drawn
 };
 
 // A repeat count so large that a play runs for good.

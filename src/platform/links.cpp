@@ -20,6 +20,18 @@ bool linkAllowed(std::string_view url, LinkUse use) {
     return rest.size() > 2 && rest.substr(0, 2) == "//" && rest[2] != '/';
 }
 
+std::optional<std::string> handoverLink(std::string_view url, LinkUse use) {
+    std::string out;
+    for (char c : url) {
+        if (c == ' ')
+            out += "%20";
+        else
+            out += c;
+    }
+    if (!linkAllowed(out, use)) return std::nullopt;
+    return out;
+}
+
 std::string percentEncode(std::string_view text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;

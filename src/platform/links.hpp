@@ -1,5 +1,6 @@
 // Outgoing links: which may be opened where, and the percent-encoding of texts put into them.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ enum class LinkUse {
 
 // An absolute link of the allowed scheme, with no white space or control characters.
 bool linkAllowed(std::string_view url, LinkUse use);
+
+// What a backend hands its opener: the link with each plain blank as %20 (the game's own share link and
+// claim e-mail keep their texts' blanks, and no opener may split a link at one), when that form is allowed.
+std::optional<std::string> handoverLink(std::string_view url, LinkUse use);
 
 // RFC 3986: every byte but the unreserved characters as %XX (UTF-8 bytes one by one).
 std::string percentEncode(std::string_view text);

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/links.hpp"
+
 namespace morvane {
 
 class Clip;
@@ -68,7 +70,8 @@ public:
 class System {
 public:
     virtual ~System() = default;
-    virtual void openLink(const std::string& url, const std::string& target) = 0;
+    // Hands url to the browser or mail composer when its scheme is allowed for use, and refuses it otherwise.
+    virtual void openLink(const std::string& url, const std::string& target, LinkUse use = LinkUse::Web) = 0;
     virtual void setClipboard(const std::string& text) = 0;
     virtual std::string clipboard() const = 0;
 };

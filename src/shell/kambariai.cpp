@@ -4,8 +4,12 @@
 #include "build_settings.hpp"
 #include "levels/registry.hpp"
 #include "platform/format.hpp"
+#include "shell/claim_screen.hpp"
 #include "shell/intro_countdown.hpp"
 #include "shell/level_table.hpp"
+#include "shell/prize_list.hpp"
+#include "shell/prize_wheel.hpp"
+#include "shell/screens.hpp"
 
 namespace morvane {
 namespace {
@@ -54,16 +58,19 @@ kambariai_1::kambariai_1(Stage& stage) : Clip(stage, &assets::art("screens"), kS
     place({"version1", FrameSet::of({27}), kCx, 300, textField("text_version")});
     place({"play_back", FrameSet::of({27}), kCx, 400, button("button_back")});
     place({"collect", FrameSet::of({33}), kCx, 350, button("button_collect")});
-    place({"play_back2", FrameSet::of({25}), kCx, 440, button("button_back")});
-    place({"frameText", FrameSet::of({28}), kCx, 320, textField("text_status")});
-    place({"version2", FrameSet::of({28}), kCx, 462, textField("text_version")});
-    place({"stop1", FrameSet::of({28}), kCx, 392, button("button_stop")});
-    place({"claim", FrameSet::of({28}), kCx, 392, button("button_claim")});
-    place({"byebye", FrameSet::of({28}), kCx, 392, button("button_bye")});
-    place({"lasField", FrameSet::of({29}), kCx, 150, textField("text_prize")});
-    place({"myTextBox", FrameSet::of({29}), kCx, 250,
+    using namespace screens;
+    place({"diamonds", FrameSet::of({kPrizeList}), 0, 0, clipOf<diamonds_48>()});
+    place({"play_back2", FrameSet::of({kPrizeList}), kCx, 440, button("button_back")});
+    place({"rulete", FrameSet::of({kPrizeWheel}), kCx, 192, clipOf<rulete_67>()});
+    place({"frameText", FrameSet::of({kPrizeWheel}), kCx, 342, textField("text_status")});
+    place({"version2", FrameSet::of({kPrizeWheel}), kCx, 462, textField("text_version")});
+    place({"stop1", FrameSet::of({kPrizeWheel}), kCx, 404, button("button_stop")});
+    place({"claim", FrameSet::of({kPrizeWheel}), kCx, 404, button("button_claim")});
+    place({"byebye", FrameSet::of({kPrizeWheel}), kCx, 404, button("button_bye")});
+    place({"lasField", FrameSet::of({kClaim}), kCx, 150, textField("text_prize")});
+    place({"myTextBox", FrameSet::of({kClaim}), kCx, 250,
            [](Stage& s) { return std::make_unique<TextInput>(s, &assets::art("input_wallet")); }});
-    place({"startAgain", FrameSet::of({29}), kCx, 350, button("button_send")});
+    place({"startAgain", FrameSet::of({kClaim}), kCx, 350, button("button_send")});
     // The music toggle and its icon: one instance each on every screen, above everything else.
     place({"buttonExit", FrameSet::all(), 766, 34, button("music_button")});
     place({"garsoFilmas", FrameSet::all(), 766, 34,
@@ -125,6 +132,9 @@ void kambariai_1::frameScript(int frame) {
             stage().services().log->line("version: " + version);
             arm("play_back", &kambariai_1::play_back_clicked);
             break;
+        case screens::kPrizeList: enterPrizeList(*this); break;
+        case screens::kPrizeWheel: enterPrizeWheel(*this); break;
+        case screens::kClaim: enterClaimScreen(*this); break;
         case 30: stage().setFrameRate(10); break;
         case 31: stage().setFrameRate(10); stop(); arm("go12", &kambariai_1::go12_clicked); break;
         case 33:
@@ -134,7 +144,7 @@ void kambariai_1::frameScript(int frame) {
             go123 = 5;
             break;
         case 5: case 32: break;  // the level does everything
-        default: stop(); break;  // 7 to 23 odd, and the prize screens until they land
+        default: stop(); break;  // 7 to 23 odd
     }
 }
 
@@ -211,7 +221,9 @@ void kambariai_1::handleActivate() {
     garsas = 1;
 }
 
-void kambariai_1::openLink(const std::string& url) { stage().services().system->openLink(url, "_blank"); }
+void kambariai_1::openLink(const std::string& url) {
+    stage().services().system->openLink(url, "_blank", LinkUse::Web);
+}
 
 void kambariai_1::play_quadlo_clicked() {
     mySoundstart.play();

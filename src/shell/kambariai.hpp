@@ -6,8 +6,10 @@
 #include <string>
 
 #include "level/screen_flow.hpp"
+#include "platform/links_file.hpp"
 #include "platform/stage.hpp"
 #include "platform/xml.hpp"
+#include "shell/prize_fetch.hpp"
 
 namespace morvane {
 
@@ -33,6 +35,14 @@ public:
     // Prize wheel and claim screen texts
     std::int32_t frameNumber = 0;
     std::string frameTexta, frameTexta2, text, text2, initialText;
+    Sound mySoundvirus2, mySoundbadluck1;
+    // The prize fetch of the prize list (screen 25) and that of the prize wheel (screen 28)
+    LinksFile myXML, myXML2;
+    std::string XML_URL, XML_URL2;
+    PrizeRequest myXMLURL, myXMLURL2;
+    PrizeLoader myLoader, myLoader2;
+    PrizeFetchMembers prizeListFetch() { return {myXML, XML_URL, myXMLURL, myLoader}; }
+    PrizeFetchMembers prizeWheelFetch() { return {myXML2, XML_URL2, myXMLURL2, myLoader2}; }
 
     // A member by name as text, for the scenario driver; nothing for an unknown name.
     std::optional<std::string> member(const std::string& name) const;

@@ -95,7 +95,36 @@ std::string SimDriver::resolveUrl(const std::string& url) const {
 
 void SimDriver::pressAtCentre(Clip& c) {
     Point p = centreOf(c);
-    stage_->pointerDown(p.x, p.y);
+    pointerDown(p.x, p.y);
+}
+
+void SimDriver::pointerDown(double x, double y) {
+    // As on the desktop: a press on a text input gives it the focus, any other press takes it away.
+    editor_.pointerDown(stage_->hitTest(x, y));
+    stage_->pointerDown(x, y);
+}
+
+// keys PATH KEY...: the field takes the focus, then each key in turn; +TEXT types TEXT.
+void SimDriver::keys(std::istringstream& in) {
+    std::string path;
+    in >> path;
+    Clip* c = path.empty() ? nullptr : find(path);
+    auto* field = dynamic_cast<TextInput*>(c);
+    if (!field) return error(c ? "not a text input: " + path : "no element " + (path.empty() ? std::string("named") : path));
+    editor_.focus(field);
+    if (!editor_.focused()) return error("not shown: " + path);
+    for (std::string k; in >> k;) {
+        if (k[0] == '+') editor_.insert(k.substr(1));
+        else if (k == "space") editor_.insert(" ");
+        else if (k == "backspace") editor_.backspace();
+        else if (k == "delete") editor_.deleteForward();
+        else if (k == "left") editor_.left();
+        else if (k == "right") editor_.right();
+        else if (k == "home") editor_.home();
+        else if (k == "end") editor_.end();
+        else if (k == "paste") editor_.paste(platform_.clipboard());
+        else return error("unknown key " + k + " (backspace, delete, left, right, home, end, paste, space or +TEXT)");
+    }
 }
 
 bool SimDriver::run(const std::string& raw) {
@@ -135,7 +164,7 @@ bool SimDriver::run(const std::string& raw) {
         in >> path;
         if (Clip* c = needClip(path)) {
             Point p = centreOf(*c);
-            if (cmd != "up") stage_->pointerDown(p.x, p.y);
+            if (cmd != "up") pointerDown(p.x, p.y);
             if (cmd == "up" || cmd == "click") stage_->pointerUp(p.x, p.y);
         }
     } else if (cmd == "press-at" || cmd == "up-at") {
@@ -144,7 +173,7 @@ bool SimDriver::run(const std::string& raw) {
         double x, y;
         if (needNumber(xs, x) && needNumber(ys, y)) {
             if (cmd == "press-at")
-                stage_->pointerDown(x, y);
+                pointerDown(x, y);
             else
                 stage_->pointerUp(x, y);
         }
@@ -183,12 +212,15 @@ bool SimDriver::run(const std::string& raw) {
         in >> path;
         std::string text = rest(in);
         if (Clip* c = needClip(path)) {
-            auto* f = dynamic_cast<TextField*>(c);
-            if (f && f->editable())
-                f->setText(text);
-            else
+            if (auto* f = dynamic_cast<TextInput*>(c)) {
+                editor_.focus(f);
+                if (!editor_.replaceAll(text)) error("not shown: " + path);
+            } else {
                 error("not a text input: " + path);
+            }
         }
+    } else if (cmd == "keys") {
+        keys(in);
     } else if (cmd == "goto") {
         std::string n;
         in >> n;

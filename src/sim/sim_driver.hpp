@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "platform/headless/headless.hpp"
 #include "platform/stage.hpp"
+#include "platform/text_input.hpp"
 
 namespace morvane {
 
@@ -39,6 +41,8 @@ private:
     void error(const std::string& msg);
     void query(const std::string& what);
     void pressAtCentre(Clip& c);
+    void pointerDown(double x, double y);
+    void keys(std::istringstream& in);
     void deliver();
     std::string resolveUrl(const std::string& url) const;
 
@@ -47,6 +51,7 @@ private:
     HeadlessPlatform platform_;
     std::unique_ptr<Stage> stage_;
     kambariai_1* flow_ = nullptr;
+    TextInputModel editor_;  // the same editing as the desktop's keyboard
     int errors_ = 0;
 };
 

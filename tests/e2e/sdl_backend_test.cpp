@@ -59,23 +59,6 @@ TEST(Letterbox, FitsTheStageAndMapsPointsBack) {
     EXPECT_DOUBLE_EQ(Letterbox::fit(0, 0).scale, 1);  // a minimised window divides by nothing
 }
 
-TEST(Links, OnlyWebPagesAndMailAreOpened) {
-    const std::pair<const char*, bool> cases[] = {
-        {"https://social.example.com/TolvrikUK", true},
-        {"http://social.example.com/share?url=https://x&text=a b", true},
-        {"mailto:prizes@example.com?subject=Prize&body=code", true},
-        {"HTTPS://EXAMPLE.COM/", true},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"-h", false},
-        {"", false},
-        {"https://example.com/\nsecond line", false},
-        {"httpsx://example.com", false},
-        {"/usr/bin/xterm", false},
-    };
-    for (auto [url, ok] : cases) EXPECT_EQ(isOpenableLink(url), ok) << url;
-}
-
 TEST(SoundLoops, RepeatCountsBecomeExtraPlays) {
     const std::pair<std::int32_t, int> cases[] = {{0, 0}, {1, 0}, {2, 1}, {5, 4}, {-3, 0}, {kForever, -1}};
     for (auto [loops, mix] : cases) EXPECT_EQ(mixerLoops(loops), mix) << loops;
@@ -286,10 +269,10 @@ TEST(Links, TheOpenerGetsTheLinkAsItsOneArgument) {
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     DesktopSystem sys(opener.string());
     EXPECT_FALSE(sys.launch("file:///etc/passwd"));
-    // Characters a shell would act on reach the opener untouched.
-    const std::string url = "https://example.com/a b;$(touch x)&text='q'";
-    ASSERT_TRUE(sys.launch(url));
-    EXPECT_EQ(readWhenPresent(out), "1\n" + url + "\n");
+    EXPECT_FALSE(sys.launch("mailto:a@example.com")) << "mail only where the game composes it";
+    // Characters a shell would act on reach the opener untouched; a blank goes as %20, so no opener splits it.
+    ASSERT_TRUE(sys.launch("https://example.com/a b;$(touch x)&text='q'"));
+    EXPECT_EQ(readWhenPresent(out), "1\nhttps://example.com/a%20b;$(touch%20x)&text='q'\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path / "x"));
     EXPECT_FALSE(DesktopSystem(dir.path / "missing").launch("https://example.com/"));
 }
@@ -456,7 +439,7 @@ TEST(Downloads, HostileAnswersAreFailuresAndGoodOnesArrive) {
     const Case cases[] = {
         {server.url("/ok"), true, "<links/>", 200},
         {server.url("/empty"), true, "", 204},
-        {server.url("/to-ok"), true, "<links/>", 200},
+        {server.url("/to-ok"), false, "", 302},   // a redirect never leaves https
         {server.url("/missing"), false, "", 404},
         {server.url("/error"), false, "", 500},
         {server.url("/big"), false, "", 200},     // over the text cap

@@ -8,7 +8,18 @@
 namespace morvane {
 
 void Trace::line(const std::string& s) {
-    std::string full = prefix ? prefix() + s : s;
+    std::string full = prefix ? prefix() : std::string();
+    for (char ch : s) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7f) {
+            static const char* hex = "0123456789abcdef";
+            full += "\\x";
+            full += hex[c >> 4];
+            full += hex[c & 15];
+        } else {
+            full += ch;
+        }
+    }
     lines_.push_back(full);
     if (sink) sink(full);
 }
@@ -65,7 +76,9 @@ void HeadlessPlatform::cancel(RequestId id) {
                    pending_.end());
 }
 
-void HeadlessPlatform::openLink(const std::string& url, const std::string& target) {
+void HeadlessPlatform::openLink(const std::string& url, const std::string& target, LinkUse use) {
+    // The same rule as the desktop's opener; the trace shows the link as the game composed it.
+    if (!handoverLink(url, use)) return trace_.line("refused " + url);
     trace_.line("open " + url + " " + target);
 }
 

@@ -13,7 +13,8 @@ namespace morvane {
 
 class Stage;
 
-// The trace: one line per thing the game did that a test can see.
+// The trace: one line per thing the game did that a test can see. Control characters (a remote text may
+// hold a line break) are written as \xNN, so one event stays one line.
 class Trace {
 public:
     std::function<std::string()> prefix;             // --time adds "[t=.. f=..] "
@@ -54,7 +55,7 @@ public:
     void cancel(RequestId id) override;
     void poll(std::vector<std::pair<RequestId, Download>>& ended) override;
     // System
-    void openLink(const std::string& url, const std::string& target) override;
+    void openLink(const std::string& url, const std::string& target, LinkUse use = LinkUse::Web) override;
     void setClipboard(const std::string& text) override;
     std::string clipboard() const override { return clipboard_; }
     // DebugLog

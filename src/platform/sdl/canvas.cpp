@@ -151,6 +151,7 @@ struct SdlCanvas::Impl {
     std::map<int, TTF_Font*> fonts;
     std::map<TextKey, TextEntry> texts;
     std::list<TextKey> lru;  // most recent first
+    std::map<std::pair<std::string, int>, int> widths;  // measured text, in output pixels
     std::unordered_map<std::string, SDL_Texture*> images;
     std::vector<SDL_Vertex> verts;
     // Translucent shapes are drawn opaque here first, then blended once: the software rasteriser
@@ -626,6 +627,23 @@ void SdlCanvas::text(const std::string& s, double x, double y, double size, Colo
     double lw = e->w / k, lh = e->h / k;
     double left = align == Align::Left ? x : align == Align::Center ? x - lw / 2 : x - lw;
     impl_->texturedQuad(e->tex, left, y - lh / 2, lw, lh, c.a);
+}
+
+double SdlCanvas::textWidth(const std::string& s, double size) {
+    if (s.empty() || size <= 0) return 0;
+    double k = impl_->cur.scaleFactor();
+    int px = std::clamp(int(std::lround(size * k)), 4, 400);
+    auto key = std::make_pair(s, px);
+    auto it = impl_->widths.find(key);
+    if (it == impl_->widths.end()) {
+        TTF_Font* f = impl_->font(px);
+        int w = 0, h = 0;
+        if (!f || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) w = 0;
+        // Fitting asks the same few prefixes every frame; a full table starts over.
+        if (impl_->widths.size() >= 4 * kTextCacheMax) impl_->widths.clear();
+        it = impl_->widths.emplace(std::move(key), w).first;
+    }
+    return it->second / k;
 }
 
 void SdlCanvas::image(const std::string& imageKey, double x, double y, double w, double h) {

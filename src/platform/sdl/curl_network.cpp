@@ -1,12 +1,18 @@
-// HTTPS with peer verification, few redirects to web schemes only, size caps and time-outs: remote input is hostile.
+// HTTPS with peer verification, few redirects and those to https only, size caps and time-outs: remote input is
+// hostile.
 #include "platform/sdl/curl_network.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <curl/curl.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
+
+#include "platform/text_input.hpp"
 
 namespace morvane {
 
@@ -18,6 +24,7 @@ struct CurlNetwork::Transfer {
     std::string body;
     std::size_t cap = 0;
     bool overflow = false;
+    char reason[CURL_ERROR_SIZE] = {};  // libcurl's own words on a failure, fuller than its error code's
 };
 
 namespace {
@@ -47,8 +54,12 @@ SDL_Surface* decodeImage(const std::string& body, int maxSide) {
     return s;
 }
 
-CurlNetwork::CurlNetwork(ImageSink imageSink, NetworkLimits limits)
-    : imageSink_(std::move(imageSink)), limits_(limits) {
+CurlNetwork::CurlNetwork(ImageSink imageSink, NetworkLimits limits, Diagnostic diagnostic)
+    : imageSink_(std::move(imageSink)), diagnostic_(std::move(diagnostic)), limits_(std::move(limits)) {
+    // With NOSIGNAL libcurl leaves SIGPIPE to the program, and a server that hangs up mid-write would
+    // otherwise end the game.
+    struct sigaction old {};
+    if (sigaction(SIGPIPE, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) std::signal(SIGPIPE, SIG_IGN);
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
 }
@@ -70,23 +81,26 @@ void CurlNetwork::start(RequestId id, const std::string& url, FetchKind kind) {
     t->kind = kind;
     t->url = url;
     t->cap = kind == FetchKind::Image ? limits_.maxImageBytes : limits_.maxTextBytes;
-    auto refuse = [&](const char* why) { failed_.push_back({id, Download{false, 0, {}, why, {}}}); };
+    auto refuse = [&](const char* why) { failed_.push_back({id, url, Download{false, 0, {}, why, {}}}); };
     CURL* e = multi_ ? curl_easy_init() : nullptr;
     if (!e) return refuse("cannot start a transfer");
     t->easy = e;
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect never leaves TLS: a plain-HTTP hop would let anyone on the way write the prize file.
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(limits_.maxRedirects));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!limits_.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, limits_.caFile.c_str());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t->cap));
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Morvane");
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->reason);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     // The cap also holds when the server sends no length or lies about it.
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, +[](char* data, std::size_t size, std::size_t count, void* user) -> std::size_t {
@@ -107,7 +121,7 @@ void CurlNetwork::start(RequestId id, const std::string& url, FetchKind kind) {
 }
 
 void CurlNetwork::cancel(RequestId id) {
-    failed_.erase(std::remove_if(failed_.begin(), failed_.end(), [id](const auto& f) { return f.first == id; }),
+    failed_.erase(std::remove_if(failed_.begin(), failed_.end(), [id](const Refused& f) { return f.id == id; }),
                   failed_.end());
     auto it = std::find_if(transfers_.begin(), transfers_.end(), [id](const auto& t) { return t->id == id; });
     if (it == transfers_.end()) return;
@@ -132,10 +146,19 @@ void CurlNetwork::finish(Transfer& t, Download& d) {
     d.imageKey = t.url;
 }
 
+void CurlNetwork::report(const std::string& url, const Download& d) const {
+    // The player sees nothing of a failed download; whoever runs the game with diagnostics does.
+    // libcurl's words can quote a hostile answer: one printable line whatever they hold.
+    if (!d.ok && diagnostic_) diagnostic_(plainLine("morvane: cannot download " + url + ": " + d.error, 2000));
+}
+
 void CurlNetwork::poll(std::vector<std::pair<RequestId, Download>>& ended) {
     if (closed_) return;
     auto* multi = static_cast<CURLM*>(multi_);
-    for (auto& f : failed_) ended.push_back(std::move(f));
+    for (Refused& f : failed_) {
+        report(f.url, f.d);
+        ended.emplace_back(f.id, std::move(f.d));
+    }
     failed_.clear();
     if (!multi || transfers_.empty()) return;
     int running = 0;
@@ -151,10 +174,10 @@ void CurlNetwork::poll(std::vector<std::pair<RequestId, Download>>& ended) {
         Download d;
         d.status = int(status);
         CURLcode result = m->data.result;
-        if (t->overflow)
+        if (t->overflow || result == CURLE_FILESIZE_EXCEEDED)
             d.error = "the body is over " + std::to_string(t->cap) + " bytes";
         else if (result != CURLE_OK)
-            d.error = curl_easy_strerror(result);
+            d.error = t->reason[0] ? t->reason : curl_easy_strerror(result);
         else if (status < 200 || status >= 300)
             d.error = "HTTP status " + std::to_string(status);
         d.ok = d.error.empty();
@@ -162,6 +185,7 @@ void CurlNetwork::poll(std::vector<std::pair<RequestId, Download>>& ended) {
         curl_multi_remove_handle(multi, e);
         curl_easy_cleanup(e);
         finish(*t, d);
+        report(t->url, d);
         RequestId id = t->id;
         transfers_.erase(std::find_if(transfers_.begin(), transfers_.end(), [t](const auto& p) { return p.get() == t; }));
         ended.emplace_back(id, std::move(d));

@@ -18,13 +18,16 @@ struct NetworkLimits {
     std::size_t maxImageBytes = 4 << 20;
     int maxImageSide = 4096;
     int maxRedirects = 5;
+    std::string caFile;  // trust only this CA bundle (tests with their own CA); empty: the system's
 };
 
 class CurlNetwork final : public Network {
 public:
     // imageSink takes each decoded image with the key it is drawn by (the canvas in the game).
     using ImageSink = std::function<void(const std::string& key, SDL_Surface* surface)>;
-    explicit CurlNetwork(ImageSink imageSink, NetworkLimits limits = {});
+    // One line per failed download, with its URL and why (the game sends it where its debug log goes).
+    using Diagnostic = std::function<void(const std::string& line)>;
+    explicit CurlNetwork(ImageSink imageSink, NetworkLimits limits = {}, Diagnostic diagnostic = {});
     ~CurlNetwork() override;
     CurlNetwork(const CurlNetwork&) = delete;
     CurlNetwork& operator=(const CurlNetwork&) = delete;
@@ -39,13 +42,20 @@ public:
 private:
     struct Transfer;
     void finish(Transfer& t, Download& d);
+    void report(const std::string& url, const Download& d) const;
 
     ImageSink imageSink_;
+    Diagnostic diagnostic_;
     NetworkLimits limits_;
     void* multi_ = nullptr;
     bool closed_ = false;
     std::vector<std::unique_ptr<Transfer>> transfers_;
-    std::vector<std::pair<RequestId, Download>> failed_;  // could not even start; handed over at the next poll
+    struct Refused {
+        RequestId id;
+        std::string url;
+        Download d;
+    };
+    std::vector<Refused> failed_;  // could not even start; handed over at the next poll
 };
 
 // The surface of a PNG body, or null when it is not one, is damaged or larger than maxSide either way.

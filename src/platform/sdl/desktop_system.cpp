@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
+#include <optional>
 
 #include "platform/sdl/diagnostics.hpp"
 
@@ -17,21 +17,14 @@ extern char** environ;
 
 namespace morvane {
 
-bool isOpenableLink(const std::string& url) {
-    std::string lower;
-    for (char c : url.substr(0, 8)) lower += char(std::tolower(static_cast<unsigned char>(c)));
-    bool scheme = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 || lower.rfind("mailto:", 0) == 0;
-    // Control characters never belong in a link and could confuse the opener's own parsing.
-    bool clean = std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
-    return scheme && clean;
-}
-
 DesktopSystem::~DesktopSystem() { reap(); }
 
-bool DesktopSystem::launch(const std::string& url) {
+bool DesktopSystem::launch(const std::string& url, LinkUse use) {
     reap();
-    if (!isOpenableLink(url)) {
-        diagnose("refusing to open a link that is not http, https or mailto");
+    std::optional<std::string> handed = handoverLink(url, use);
+    if (!handed) {
+        diagnose(std::string("refusing to open a link that is not ") +
+                 (use == LinkUse::Mail ? "a mailto link" : "an http or https page"));
         return false;
     }
     posix_spawnattr_t attr;
@@ -39,7 +32,7 @@ bool DesktopSystem::launch(const std::string& url) {
     // Its own session: a signal to the game's process group (a terminal's ^C, a test harness) spares it.
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
     std::string prog = opener_;
-    std::string arg = url;
+    std::string arg = *handed;
     char* argv[] = {prog.data(), arg.data(), nullptr};
     // The opener's chatter (xdg-open and the browser it starts) stays out of the game's stderr.
     posix_spawn_file_actions_t files;
@@ -66,7 +59,7 @@ void DesktopSystem::reap() {
                     children_.end());
 }
 
-void DesktopSystem::openLink(const std::string& url, const std::string& /*target*/) { launch(url); }
+void DesktopSystem::openLink(const std::string& url, const std::string& /*target*/, LinkUse use) { launch(url, use); }
 
 void DesktopSystem::setClipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
 

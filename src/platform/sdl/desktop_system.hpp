@@ -9,19 +9,17 @@
 
 namespace morvane {
 
-// Only web pages and mail are handed to the desktop; any other scheme could start a local program.
-bool isOpenableLink(const std::string& url);
-
 class DesktopSystem final : public System {
 public:
     explicit DesktopSystem(std::string opener = "xdg-open") : opener_(std::move(opener)) {}
     ~DesktopSystem() override;
-    void openLink(const std::string& url, const std::string& target) override;
+    void openLink(const std::string& url, const std::string& target, LinkUse use = LinkUse::Web) override;
     void setClipboard(const std::string& text) override;
     std::string clipboard() const override;
 
-    // Starts the opener on url, not waiting for it; false when refused or it could not start.
-    bool launch(const std::string& url);
+    // Starts the opener on url, not waiting for it; false when refused or it could not start. Only web pages
+    // (and mail where use says so) are handed over: any other scheme could start a local program.
+    bool launch(const std::string& url, LinkUse use = LinkUse::Web);
     // Collects openers that have finished, without waiting.
     void reap();
 

@@ -20,6 +20,7 @@
 #include "platform/sdl/mixer_sound_bank.hpp"
 #include "platform/sdl/shake.hpp"
 #include "platform/stage.hpp"
+#include "platform/text_input.hpp"
 
 namespace morvane {
 namespace {
@@ -66,7 +67,8 @@ public:
           renderer_(renderer),
           canvas_(renderer, fontOrSay()),
           sound_(options.sounds),
-          network_([this](const std::string& key, SDL_Surface* s) { canvas_.setImage(key, s); }) {
+          network_([this](const std::string& key, SDL_Surface* s) { canvas_.setImage(key, s); }, {},
+                   [this](const std::string& l) { services_.line(l); }) {
         Services s;
         s.sound = &sound_;
         s.random = &services_;
@@ -104,9 +106,8 @@ private:
     }
     void render();
     bool hasAccelController() const { return accelControllers_ > 0; }
-    TextInput* focusedInput() const {
-        return focus_ && focus_->alive && focusClip_ && focusClip_->shown() ? focusClip_ : nullptr;
-    }
+    bool editKey(const SDL_KeyboardEvent& k);
+    void syncTextInput();
 
     DesktopOptions options_;
     SDL_Window* window_;
@@ -125,8 +126,8 @@ private:
     std::vector<std::unique_ptr<SDL_GameController, SdlDeleter>> controllers_;
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
-    std::shared_ptr<LifeToken> focus_;
-    TextInput* focusClip_ = nullptr;
+    TextInputModel editor_;
+    bool textInputOn_ = false;
 };
 
 void DesktopGame::render() {
@@ -169,32 +170,49 @@ void DesktopGame::press(double winX, double winY, bool down) {
         return;
     }
     if (!Letterbox::onStage(sx, sy)) return;
-    auto* input = dynamic_cast<TextInput*>(stage_->hitTest(sx, sy));
-    if (input && input != focusedInput()) {
-        focus_ = input->life();
-        focusClip_ = input;
-        SDL_StartTextInput();
-    } else if (!input && focus_) {
-        focus_.reset();
-        focusClip_ = nullptr;
-        SDL_StopTextInput();
-    }
+    editor_.pointerDown(stage_->hitTest(sx, sy));
+    syncTextInput();
     stage_->pointerDown(sx, sy);
+}
+
+// SDL's text input (and an on-screen keyboard) is on exactly while a live, shown field has the focus.
+void DesktopGame::syncTextInput() {
+    bool want = editor_.focused() != nullptr;
+    if (want == textInputOn_) return;
+    textInputOn_ = want;
+    if (want)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+// The editing keys of a focused field; the typed characters come as SDL_TEXTINPUT.
+bool DesktopGame::editKey(const SDL_KeyboardEvent& k) {
+    if (!editor_.focused()) return false;
+    SDL_Keymod mod = SDL_Keymod(k.keysym.mod);
+    bool ctrl = (mod & KMOD_CTRL) != 0, shift = (mod & KMOD_SHIFT) != 0;
+    switch (k.keysym.sym) {
+        case SDLK_BACKSPACE: editor_.backspace(); return true;
+        case SDLK_DELETE: editor_.deleteForward(); return true;
+        case SDLK_LEFT: editor_.left(); return true;
+        case SDLK_RIGHT: editor_.right(); return true;
+        case SDLK_HOME: editor_.home(); return true;
+        case SDLK_END: editor_.end(); return true;
+        case SDLK_v:
+            if (!ctrl) return false;
+            editor_.paste(system_.clipboard());
+            return true;
+        case SDLK_INSERT:
+            if (!shift) return false;
+            editor_.paste(system_.clipboard());
+            return true;
+        default: return false;
+    }
 }
 
 void DesktopGame::key(const SDL_KeyboardEvent& k) {
     SDL_Keycode sym = k.keysym.sym;
-    if (sym == SDLK_BACKSPACE) {
-        if (TextInput* in = focusedInput()) {
-            std::string t = in->text();
-            // Drop one whole UTF-8 character.
-            while (!t.empty() && (static_cast<unsigned char>(t.back()) & 0xC0) == 0x80) t.pop_back();
-            if (!t.empty()) t.pop_back();
-            in->setText(t);
-            dirty_ = true;
-        }
-        return;
-    }
+    if (editKey(k)) return;  // held editing keys repeat
     if (k.repeat) return;
     Key mapped = Key::Other;
     if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK)
@@ -204,11 +222,12 @@ void DesktopGame::key(const SDL_KeyboardEvent& k) {
     else if (sym == SDLK_F3 || sym == SDLK_AC_SEARCH)
         mapped = Key::Search;
     stage_->deliverKey(mapped);
-    if (sym == SDLK_SPACE && !focusedInput() && !hasAccelController() && !services_.exitRequested())
+    if (sym == SDLK_SPACE && !editor_.focused() && !hasAccelController() && !services_.exitRequested())
         accel(kShakeG, 0, 0);
 }
 
 void DesktopGame::handle(const SDL_Event& e) {
+    syncTextInput();  // a field discarded since the last event takes no more typing
     // Motion and sensor streams come many times a frame; the next stage frame shows what they changed.
     if (e.type != SDL_MOUSEMOTION && e.type != SDL_CONTROLLERSENSORUPDATE && e.type != SDL_CONTROLLERAXISMOTION &&
         e.type != SDL_JOYAXISMOTION)
@@ -249,9 +268,7 @@ void DesktopGame::handle(const SDL_Event& e) {
             break;
         }
         case SDL_KEYDOWN: key(e.key); break;
-        case SDL_TEXTINPUT:
-            if (TextInput* in = focusedInput()) in->setText(in->text() + e.text.text);
-            break;
+        case SDL_TEXTINPUT: editor_.insert(e.text.text); break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
                 if (SDL_GameControllerHasSensor(c, SDL_SENSOR_ACCEL) &&

@@ -1,0 +1,46 @@
+// The text-input model: which field takes typing, and every edit of it (typing, deleting, the caret, paste).
+// Both backends feed it: SDL's text and key events, and the scenario driver's `type` and `keys`.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/clip.hpp"
+
+namespace morvane {
+
+// A text fit for one drawn line: valid UTF-8 (a bad byte becomes U+FFFD), control characters and line
+// breaks as blanks, bidirectional overrides dropped, at most maxChars characters.
+std::string plainLine(std::string_view text, std::size_t maxChars);
+
+// Characters in a UTF-8 text (a stray byte counts as one).
+std::size_t utf8Length(std::string_view text);
+
+class TextInputModel {
+public:
+    static constexpr std::size_t kMaxChars = 128;  // a wallet address is far shorter
+
+    // A pointer-down on hit (null: on nothing): a text input there takes the focus, anything else drops it.
+    void pointerDown(Clip* hit);
+    void focus(TextInput* field);
+    void blur();
+    // The field typing goes to: alive and shown; null otherwise. A discarded field loses the focus for good.
+    TextInput* focused();
+
+    // Each edit acts on the focused field and says whether it changed anything.
+    bool insert(std::string_view typed);     // at the caret, as plain text, cut to the length cap
+    bool paste(std::string_view clipboard);  // the same, without the line breaks around a copied text
+    bool backspace();                        // the whole character before the caret
+    bool deleteForward();                    // the whole character after it
+    bool left();
+    bool right();
+    bool home();
+    bool end();
+    bool replaceAll(std::string_view text);  // the field now holds text, caret at its end
+
+private:
+    TextInput* editable();
+    ClipRef<TextInput> field_;
+};
+
+}  // namespace morvane
