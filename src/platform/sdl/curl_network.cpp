@@ -20,35 +20,8 @@ struct CurlNetwork::Transfer {
     bool overflow = false;
 };
 
-namespace {
-
-std::uint32_t bigEndian32(const unsigned char* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
-}
-
-}  // namespace
-
-SDL_Surface* decodeImage(const std::string& body, int maxSide) {
-    // Check the declared size before decoding: a small body can claim a giant bitmap.
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (body.size() < 33 || !std::equal(kSignature, kSignature + 8, reinterpret_cast<const unsigned char*>(body.data())))
-        return nullptr;
-    const auto* ihdr = reinterpret_cast<const unsigned char*>(body.data()) + 8;
-    if (std::string(reinterpret_cast<const char*>(ihdr) + 4, 4) != "IHDR") return nullptr;
-    std::uint32_t w = bigEndian32(ihdr + 8), h = bigEndian32(ihdr + 12);
-    if (w == 0 || h == 0 || w > std::uint32_t(maxSide) || h > std::uint32_t(maxSide)) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(body.data(), int(body.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* s = IMG_LoadTyped_RW(rw, 1, "PNG");
-    if (s && (s->w > maxSide || s->h > maxSide)) {
-        SDL_FreeSurface(s);
-        return nullptr;
-    }
-    return s;
-}
-
 CurlNetwork::CurlNetwork(ImageSink imageSink, NetworkLimits limits)
-    : imageSink_(std::move(imageSink)), limits_(limits) {
+    : imageSink_(std::move(imageSink)), limits_(limits), decoder_(limits.maxImageSide) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
 }
@@ -109,6 +82,9 @@ void CurlNetwork::start(RequestId id, const std::string& url, FetchKind kind) {
 void CurlNetwork::cancel(RequestId id) {
     failed_.erase(std::remove_if(failed_.begin(), failed_.end(), [id](const auto& f) { return f.first == id; }),
                   failed_.end());
+    decoding_.erase(std::remove_if(decoding_.begin(), decoding_.end(), [id](const auto& f) { return f.first == id; }),
+                    decoding_.end());
+    decoder_.cancel(id);
     auto it = std::find_if(transfers_.begin(), transfers_.end(), [id](const auto& t) { return t->id == id; });
     if (it == transfers_.end()) return;
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), (*it)->easy);
@@ -116,20 +92,40 @@ void CurlNetwork::cancel(RequestId id) {
     transfers_.erase(it);
 }
 
-void CurlNetwork::finish(Transfer& t, Download& d) {
-    if (t.kind != FetchKind::Image || !d.ok) return;
-    SDL_Surface* s = decodeImage(d.body, limits_.maxImageSide);
+bool CurlNetwork::finish(Transfer& t, Download& d) {
+    if (t.kind != FetchKind::Image || !d.ok) return true;
+    // Decoding a big picture takes long: the worker does it and a later poll hands it over.
+    decoder_.submit(t.id, std::move(d.body));
     d.body.clear();
-    if (!s) {
-        d.ok = false;
-        d.error = "not a PNG image of a sane size";
-        return;
-    }
-    if (imageSink_)
-        imageSink_(t.url, s);
-    else
-        SDL_FreeSurface(s);
     d.imageKey = t.url;
+    decoding_.emplace_back(t.id, std::move(d));
+    return false;
+}
+
+void CurlNetwork::handOverDecoded(std::vector<std::pair<RequestId, Download>>& ended) {
+    for (ImageDecoder::Decoded& p : decoder_.take()) {
+        auto it = std::find_if(decoding_.begin(), decoding_.end(), [&p](const auto& e) { return e.first == p.id; });
+        if (it == decoding_.end()) {
+            SDL_FreeSurface(p.surface);
+            continue;
+        }
+        Download d = std::move(it->second);
+        decoding_.erase(it);
+        if (p.surface) {
+            d.imageWidth = p.surface->w;
+            d.imageHeight = p.surface->h;
+            // Textures are made on this thread, the one that renders.
+            if (imageSink_)
+                imageSink_(d.imageKey, p.surface);
+            else
+                SDL_FreeSurface(p.surface);
+        } else {
+            d.ok = false;
+            d.imageKey.clear();
+            d.error = "not a PNG image of a sane size";
+        }
+        ended.emplace_back(p.id, std::move(d));
+    }
 }
 
 void CurlNetwork::poll(std::vector<std::pair<RequestId, Download>>& ended) {
@@ -137,6 +133,7 @@ void CurlNetwork::poll(std::vector<std::pair<RequestId, Download>>& ended) {
     auto* multi = static_cast<CURLM*>(multi_);
     for (auto& f : failed_) ended.push_back(std::move(f));
     failed_.clear();
+    handOverDecoded(ended);
     if (!multi || transfers_.empty()) return;
     int running = 0;
     curl_multi_perform(multi, &running);
@@ -161,10 +158,10 @@ void CurlNetwork::poll(std::vector<std::pair<RequestId, Download>>& ended) {
         if (d.ok) d.body = std::move(t->body);
         curl_multi_remove_handle(multi, e);
         curl_easy_cleanup(e);
-        finish(*t, d);
+        bool now = finish(*t, d);
         RequestId id = t->id;
         transfers_.erase(std::find_if(transfers_.begin(), transfers_.end(), [t](const auto& p) { return p.get() == t; }));
-        ended.emplace_back(id, std::move(d));
+        if (now) ended.emplace_back(id, std::move(d));
     }
 }
 
