@@ -65,8 +65,8 @@ TEST(Carousel, SlotsAreTheirNumberedClassesEachWithItsOwnImage) {
     sim.run("frames 49");
     auto* carousel = dynamic_cast<reklama_77*>(sim.driver.find("reklama"));
     ASSERT_NE(carousel, nullptr);
-    const std::pair<int, const char*> names[] = {{0, "testReklama1_78"}, {1, "reklama_1_80"}, {7, "reklama_7_86"},
-                                                 {20, "reklama_20_99"}};
+    const std::pair<int, const char*> names[] = {
+        {0, "testReklama1_78"}, {1, "reklama_1_80"}, {7, "reklama_7_86"}, {20, "reklama_20_99"}};
     for (auto [n, name] : names) EXPECT_EQ(carousel->slot(n)->className(), name);
     for (int n = 0; n < kAdSlots; ++n) {
         AdSlot* s = carousel->slot(n);

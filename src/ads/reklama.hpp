@@ -14,7 +14,7 @@ namespace morvane {
 class reklama_77 : public Clip {
 public:
     // The frame at whose script each slot is armed; slot N is shown from its frame until the next slot's.
-    static constexpr std::array<int, kAdSlots> kArmingFrames{1,   54,  108, 160, 212, 263, 316, 368, 421, 473, 526,
+    static constexpr std::array<int, kAdSlots> kArmingFrames{1,   54,  108, 160, 212, 263, 316, 368, 421,  473, 526,
                                                              578, 631, 683, 736, 788, 841, 894, 947, 1000, 1053};
     // Slot 20 stands as long as the others before the cycle starts over.
     static constexpr int kCycleFrames = 1105;

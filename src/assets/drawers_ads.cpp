@@ -12,8 +12,13 @@ namespace {
 using namespace kit;
 
 // One hue per slot, so the player sees the slots take turns even before any image arrives.
-constexpr std::array<Color, 7> kHues{palette::accent, palette::mint, palette::sky, palette::rose,
-                                     palette::gold,   Color{0x9b, 0x7b, 0xff, 255}, Color{0x4c, 0xc9, 0xe8, 255}};
+constexpr std::array<Color, 7> kHues{palette::accent,
+                                     palette::mint,
+                                     palette::sky,
+                                     palette::rose,
+                                     palette::gold,
+                                     Color{0x9b, 0x7b, 0xff, 255},
+                                     Color{0x4c, 0xc9, 0xe8, 255}};
 
 void slotFace(Canvas& c, int slot) {
     const double w = kAdSlotW, h = kAdSlotH;

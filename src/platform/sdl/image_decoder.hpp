@@ -28,7 +28,7 @@ public:
     };
     explicit ImageDecoder(int maxSide = kMaxImageSide);
     explicit ImageDecoder(Decode decode);  // tests put their own decoding in
-    ~ImageDecoder();  // waits for the picture being decoded, frees every one nobody took
+    ~ImageDecoder();                       // waits for the picture being decoded, frees every one nobody took
     ImageDecoder(const ImageDecoder&) = delete;
     ImageDecoder& operator=(const ImageDecoder&) = delete;
 
