@@ -3,11 +3,16 @@
 // slot's art; the frame loop keeps running while downloads and decodes are under way.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <netdb.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -17,6 +22,21 @@
 #include "platform/sdl/curl_network.hpp"
 #include "platform/sdl/image_decoder.hpp"
 #include "platform/stage.hpp"
+
+// A host whose lookup hangs until a test lets it go: this definition stands in for the C library's for
+// every library of this program, and passes every other name on.
+namespace {
+std::atomic<bool> gatedLookupsOpen{true};
+}
+
+extern "C" int getaddrinfo(const char* node, const char* service, const struct addrinfo* hints,
+                           struct addrinfo** res) {
+    using Fn = int (*)(const char*, const char*, const struct addrinfo*, struct addrinfo**);
+    static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "getaddrinfo"));
+    if (node && std::strcmp(node, "gated.invalid") == 0)
+        while (!gatedLookupsOpen) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return real(node, service, hints, res);
+}
 
 namespace morvane {
 namespace {
@@ -149,6 +169,27 @@ TEST(AdImages, AGoodPngShowsAtItsOwnSizeAndAnythingElseLeavesTheSlotsArt) {
     // Discarding a slot stops its transfer.
     slots[5]->discard();
     stage.collectGarbage();
+    EXPECT_EQ(stage.downloadsInFlight(), 0u);
+    EXPECT_FALSE(net.busy());
+}
+
+// Leaving the main menu discards the slots while their hosts may still be looked up; the loop must not
+// wait for a slow DNS answer.
+TEST(AdImages, LeavingWhileTheHostIsLookedUpDoesNotWaitForTheLookup) {
+    gatedLookupsOpen = false;
+    CurlNetwork net({});
+    Services services;
+    services.network = &net;
+    Stage stage(services);
+    auto slots = placeSlots(stage, 2, "http://gated.invalid");
+    stage.deliverDownloads();  // the lookups start
+    ASSERT_EQ(stage.downloadsInFlight(), 2u);
+    for (auto& s : slots) s->discard();
+    auto left = std::async(std::launch::async, [&] { stage.collectGarbage(); });
+    bool returned = left.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    gatedLookupsOpen = true;
+    left.wait();
+    EXPECT_TRUE(returned) << "cancelling the downloads waited for their host lookups";
     EXPECT_EQ(stage.downloadsInFlight(), 0u);
     EXPECT_FALSE(net.busy());
 }
