@@ -79,15 +79,42 @@ TEST_F(Net, CancelIsFinalAndOnlyTheLatestRequestCanBeKept) {
     EXPECT_FALSE(stage.fetching(b));
 }
 
-TEST_F(Net, ImagesCarryTheKeyTheyAreDrawnBy) {
-    platform.serve("https://a/i.png", "png bytes");
+// The first bytes of a PNG declaring w x h; the headless network reads no further.
+std::string pngHeader(std::uint32_t w, std::uint32_t h) {
+    std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (std::uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) s += char((v >> shift) & 0xff);
+    return s + std::string("\x08\x06\0\0\0", 5);
+}
+
+TEST_F(Net, ImagesCarryTheKeyTheyAreDrawnByAndTheirSize) {
+    struct Case {
+        std::string body;  // empty: nothing served
+        bool loads;
+    };
+    const Case cases[] = {
+        {pngHeader(300, 120), true},
+        {pngHeader(4096, 4096), true},
+        {"png bytes", false},
+        {pngHeader(4097, 10), false},
+        {pngHeader(10, 0), false},
+        {pngHeader(300, 120) + std::string(4 << 20, 'x'), false},  // over the byte cap
+        {"", false},
+    };
     Clip& owner = clip();
-    std::string key = "unset", missing = "unset";
-    stage.fetchImage(owner, "https://a/i.png", [&](const Download& d) { key = d.imageKey; });
-    stage.fetchImage(owner, "https://a/none.png", [&](const Download& d) { missing = d.imageKey; });
+    std::vector<Download> got(std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        std::string url = "https://a/" + std::to_string(i) + ".png";
+        if (!cases[i].body.empty()) platform.serve(url, cases[i].body);
+        stage.fetchImage(owner, url, [&got, i](const Download& d) { got[i] = d; });
+    }
     stage.deliverDownloads();
-    EXPECT_EQ(key, "https://a/i.png");
-    EXPECT_EQ(missing, "");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(got[i].ok, cases[i].loads) << i;
+        EXPECT_EQ(got[i].imageKey, cases[i].loads ? "https://a/" + std::to_string(i) + ".png" : "") << i;
+    }
+    EXPECT_EQ(got[0].imageWidth, 300);
+    EXPECT_EQ(got[0].imageHeight, 120);
 }
 
 }  // namespace

@@ -76,6 +76,12 @@ std::map<std::string, ArtDef, std::less<>> build() {
     add(plain("diamonds", 20, {}, drawDiamonds));
     add(plain("diamond_slot", 1, {}, drawDiamondSlot));
     add(plain("wheel", 32, {}, drawWheel));
+    // Advertising carousel: the frame takes no presses, each slot takes them over its own art.
+    add(plain("ad_banner", 1, {}, drawAdBanner));
+    for (int n = 0; n <= 20; ++n)
+        add(plain("ad_slot_" + std::to_string(n), 1, {0, 0, kAdSlotW, kAdSlotH},
+                  [n](Canvas& c, const Clip&) { drawAdSlot(c, n); }));
+    add(button("ad_button", "OPEN", 64, 26, ButtonStyle::Secondary));
     return m;
 }
 

@@ -50,5 +50,9 @@ void drawEggShellTarget(Canvas& c, const Clip& clip);  // covers the target
 void drawDiamonds(Canvas& c, const Clip& clip);       // prize list, 20 frames
 void drawDiamondSlot(Canvas& c, const Clip& clip);
 void drawWheel(Canvas& c, const Clip& clip);          // prize wheel, 32 frames
+// The advertising banner and its ad slots: each slot's art spans kAdSlotW x kAdSlotH from its origin.
+inline constexpr double kAdSlotW = 234, kAdSlotH = 100;
+void drawAdBanner(Canvas& c, const Clip& clip);       // the frame around the slots
+void drawAdSlot(Canvas& c, int slot);                 // slot 0 to 20 before its image arrives
 
 }  // namespace morvane::assets

@@ -50,6 +50,7 @@ struct Download {
     std::string body;
     std::string error;     // why it failed, for a diagnostic line
     std::string imageKey;  // images: the key a Canvas draws the picture by, empty when it did not load
+    int imageWidth = 0, imageHeight = 0;  // images: the picture's size in pixels when it loaded
 };
 
 enum class FetchKind { Text, Image };

@@ -1,5 +1,6 @@
 #include "shell/kambariai.hpp"
 
+#include "ads/reklama.hpp"
 #include "assets/catalog.hpp"
 #include "build_settings.hpp"
 #include "levels/registry.hpp"
@@ -41,6 +42,8 @@ const char* const kShareText = "I just Completed all Morvane - Quellith by @Tolv
 
 kambariai_1::kambariai_1(Stage& stage) : Clip(stage, &assets::art("screens"), kScreens) {
     place({"intro", FrameSet::of({1}), 0, 0, clipOf<intro_2>()});
+    // The ad banner right of the menu's buttons and beneath them, so no ad image can cover one.
+    place({"reklama", FrameSet::of({2}), 548, 252, clipOf<reklama_77>()});
     place({"play_quadlo", FrameSet::of({2}), kCx, 262, button("button_play")});
     place({"play_about", FrameSet::of({2}), kCx, 338, button("button_about")});
     place({"twitter_btn", FrameSet::of({2}), 280, 425, button("button_social")});

@@ -43,7 +43,8 @@ wait_game || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
 first=$(grep -v '^morvane: ' "$log" | head -n1)
 [ "$first" = "version: ${EXPECTED_VERSION:-1.0.0}" ] || fail "first debug line is '$first'"
-! grep -qiE "AddressSanitizer|runtime error|cannot" "$log" || fail "errors in the log"
+# The ad server of a test build does not exist: its downloads fail, one line each.
+! grep -v "^morvane: cannot download " "$log" | grep -qiE "AddressSanitizer|runtime error|cannot" || fail "errors in the log"
 # The level hears the notices after the screen flow: one forfeit, once.
 [ "$(grep -cx iseinam "$log")" -eq 1 ] || fail "expected one 'iseinam'"
 [ "$(grep -cx gryztam "$log")" -eq 1 ] || fail "expected one 'gryztam'"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/format.hpp"
+#include "platform/png_header.hpp"
 #include "platform/stage.hpp"
 
 namespace morvane {
@@ -102,11 +103,22 @@ void HeadlessPlatform::poll(std::vector<std::pair<RequestId, Download>>& ended) 
     for (auto p = it; p != pending_.end(); ++p) {
         Download d;
         auto s = served_.find(p->url);
-        if (s != served_.end()) {
+        if (s != served_.end() && p->kind == FetchKind::Image) {
+            // Only what the desktop's decoder would accept; nothing is decoded here.
+            d.status = 200;
+            if (pngWithinCaps(s->second)) {
+                auto size = pngDeclaredSize(s->second);
+                d.ok = true;
+                d.imageKey = p->url;
+                d.imageWidth = size->width;
+                d.imageHeight = size->height;
+            } else {
+                d.error = "not a PNG image of a sane size";
+            }
+        } else if (s != served_.end()) {
             d.ok = true;
             d.status = 200;
             d.body = s->second;
-            if (p->kind == FetchKind::Image) d.imageKey = p->url;
         } else {
             d.error = "nothing is served there";
         }

@@ -27,35 +27,8 @@ struct CurlNetwork::Transfer {
     char reason[CURL_ERROR_SIZE] = {};  // libcurl's own words on a failure, fuller than its error code's
 };
 
-namespace {
-
-std::uint32_t bigEndian32(const unsigned char* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
-}
-
-}  // namespace
-
-SDL_Surface* decodeImage(const std::string& body, int maxSide) {
-    // Check the declared size before decoding: a small body can claim a giant bitmap.
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (body.size() < 33 || !std::equal(kSignature, kSignature + 8, reinterpret_cast<const unsigned char*>(body.data())))
-        return nullptr;
-    const auto* ihdr = reinterpret_cast<const unsigned char*>(body.data()) + 8;
-    if (std::string(reinterpret_cast<const char*>(ihdr) + 4, 4) != "IHDR") return nullptr;
-    std::uint32_t w = bigEndian32(ihdr + 8), h = bigEndian32(ihdr + 12);
-    if (w == 0 || h == 0 || w > std::uint32_t(maxSide) || h > std::uint32_t(maxSide)) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(body.data(), int(body.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* s = IMG_LoadTyped_RW(rw, 1, "PNG");
-    if (s && (s->w > maxSide || s->h > maxSide)) {
-        SDL_FreeSurface(s);
-        return nullptr;
-    }
-    return s;
-}
-
 CurlNetwork::CurlNetwork(ImageSink imageSink, NetworkLimits limits, Diagnostic diagnostic)
-    : imageSink_(std::move(imageSink)), diagnostic_(std::move(diagnostic)), limits_(std::move(limits)) {
+    : imageSink_(std::move(imageSink)), diagnostic_(std::move(diagnostic)), limits_(std::move(limits)), decoder_(limits_.maxImageSide) {
     // With NOSIGNAL libcurl leaves SIGPIPE to the program, and a server that hangs up mid-write would
     // otherwise end the game.
     struct sigaction old {};
@@ -98,6 +71,11 @@ void CurlNetwork::start(RequestId id, const std::string& url, FetchKind kind) {
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t->cap));
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // A cancel while the host is still being looked up would otherwise wait for the lookup: the frame loop
+    // froze for as long as a slow DNS answer took whenever a screen with downloads was left.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+#endif
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Morvane");
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->reason);
@@ -123,6 +101,9 @@ void CurlNetwork::start(RequestId id, const std::string& url, FetchKind kind) {
 void CurlNetwork::cancel(RequestId id) {
     failed_.erase(std::remove_if(failed_.begin(), failed_.end(), [id](const Refused& f) { return f.id == id; }),
                   failed_.end());
+    decoding_.erase(std::remove_if(decoding_.begin(), decoding_.end(), [id](const auto& f) { return f.first == id; }),
+                    decoding_.end());
+    decoder_.cancel(id);
     auto it = std::find_if(transfers_.begin(), transfers_.end(), [id](const auto& t) { return t->id == id; });
     if (it == transfers_.end()) return;
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), (*it)->easy);
@@ -130,20 +111,41 @@ void CurlNetwork::cancel(RequestId id) {
     transfers_.erase(it);
 }
 
-void CurlNetwork::finish(Transfer& t, Download& d) {
-    if (t.kind != FetchKind::Image || !d.ok) return;
-    SDL_Surface* s = decodeImage(d.body, limits_.maxImageSide);
+bool CurlNetwork::finish(Transfer& t, Download& d) {
+    if (t.kind != FetchKind::Image || !d.ok) return true;
+    // Decoding a big picture takes long: the worker does it and a later poll hands it over.
+    decoder_.submit(t.id, std::move(d.body));
     d.body.clear();
-    if (!s) {
-        d.ok = false;
-        d.error = "not a PNG image of a sane size";
-        return;
-    }
-    if (imageSink_)
-        imageSink_(t.url, s);
-    else
-        SDL_FreeSurface(s);
     d.imageKey = t.url;
+    decoding_.emplace_back(t.id, std::move(d));
+    return false;
+}
+
+void CurlNetwork::handOverDecoded(std::vector<std::pair<RequestId, Download>>& ended) {
+    for (ImageDecoder::Decoded& p : decoder_.take()) {
+        auto it = std::find_if(decoding_.begin(), decoding_.end(), [&p](const auto& e) { return e.first == p.id; });
+        if (it == decoding_.end()) {
+            SDL_FreeSurface(p.surface);
+            continue;
+        }
+        Download d = std::move(it->second);
+        decoding_.erase(it);
+        if (p.surface) {
+            d.imageWidth = p.surface->w;
+            d.imageHeight = p.surface->h;
+            // Textures are made on this thread, the one that renders.
+            if (imageSink_)
+                imageSink_(d.imageKey, p.surface);
+            else
+                SDL_FreeSurface(p.surface);
+        } else {
+            d.ok = false;
+            d.error = "not a PNG image of a sane size";
+            report(d.imageKey, d);
+            d.imageKey.clear();
+        }
+        ended.emplace_back(p.id, std::move(d));
+    }
 }
 
 void CurlNetwork::report(const std::string& url, const Download& d) const {
@@ -160,6 +162,7 @@ void CurlNetwork::poll(std::vector<std::pair<RequestId, Download>>& ended) {
         ended.emplace_back(f.id, std::move(f.d));
     }
     failed_.clear();
+    handOverDecoded(ended);
     if (!multi || transfers_.empty()) return;
     int running = 0;
     curl_multi_perform(multi, &running);
@@ -184,11 +187,11 @@ void CurlNetwork::poll(std::vector<std::pair<RequestId, Download>>& ended) {
         if (d.ok) d.body = std::move(t->body);
         curl_multi_remove_handle(multi, e);
         curl_easy_cleanup(e);
-        finish(*t, d);
-        report(t->url, d);
+        bool now = finish(*t, d);
+        if (now) report(t->url, d);
         RequestId id = t->id;
         transfers_.erase(std::find_if(transfers_.begin(), transfers_.end(), [t](const auto& p) { return p.get() == t; }));
-        ended.emplace_back(id, std::move(d));
+        if (now) ended.emplace_back(id, std::move(d));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/services.hpp"
+#include "platform/sdl/image_decoder.hpp"
 
 struct SDL_Surface;
 
@@ -35,13 +36,15 @@ public:
     void start(RequestId id, const std::string& url, FetchKind kind) override;
     void cancel(RequestId id) override;
     void poll(std::vector<std::pair<RequestId, Download>>& ended) override;
-    bool busy() const { return !transfers_.empty() || !failed_.empty(); }
+    bool busy() const { return !transfers_.empty() || !failed_.empty() || decoder_.busy(); }
     // After this nothing more is handed over (the game is ending).
     void close() { closed_ = true; }
 
 private:
     struct Transfer;
-    void finish(Transfer& t, Download& d);
+    // False when the download waits for its picture to be decoded.
+    bool finish(Transfer& t, Download& d);
+    void handOverDecoded(std::vector<std::pair<RequestId, Download>>& ended);
     void report(const std::string& url, const Download& d) const;
 
     ImageSink imageSink_;
@@ -56,9 +59,8 @@ private:
         Download d;
     };
     std::vector<Refused> failed_;  // could not even start; handed over at the next poll
+    ImageDecoder decoder_;
+    std::vector<std::pair<RequestId, Download>> decoding_;  // downloaded, waiting for their picture
 };
-
-// The surface of a PNG body, or null when it is not one, is damaged or larger than maxSide either way.
-SDL_Surface* decodeImage(const std::string& body, int maxSide);
 
 }  // namespace morvane

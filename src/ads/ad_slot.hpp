@@ -1,0 +1,58 @@
+// The 21 ad slots: one design, numbered, each loading its remote ad image over its own art when created.
+#pragma once
+#include <string>
+
+#include "platform/clip.hpp"
+#include "platform/services.hpp"
+
+namespace morvane {
+
+inline constexpr int kAdSlots = 21;  // slots 0 to 20
+
+// A request for an address, as the slots and the carousel keep it.
+struct UrlRequest {
+    std::string url;
+};
+
+// A remote picture drawn unscaled from its origin. It takes presses where the picture lies, so a press on
+// the image counts as a press on whatever holds it.
+class ImageLoader : public Clip {
+public:
+    explicit ImageLoader(Stage& stage);
+    std::string className() const override { return "Loader"; }
+    // Shows the picture of a finished image download; a failed one leaves it empty.
+    void show(const Download& d);
+    const std::string& imageKey() const { return key_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Bounds bounds() const override;
+
+private:
+    std::string key_;
+    int width_ = 0, height_ = 0;
+};
+
+// Ad slot N, class testReklama1_78 for 0 and reklama_N_(79 + N) for 1 to 20. It has no press handling of its
+// own: the carousel arms it.
+class AdSlot : public Clip {
+public:
+    AdSlot(Stage& stage, int n);
+    // server: the ad server's base address; the build's setting unless a test points it elsewhere.
+    AdSlot(Stage& stage, int n, std::string server);
+    static std::string classNameOf(int n);
+    std::string className() const override { return classNameOf(n_); }
+    int number() const { return n_; }
+
+    Button* reklama_1() const;  // slot 0's button; null in every other slot
+    ClipRef<ImageLoader> imageLoader;
+    UrlRequest image;
+
+protected:
+    void frameScript(int frame) override;
+
+private:
+    int n_;
+    std::string server_;
+};
+
+}  // namespace morvane

@@ -1,0 +1,32 @@
+#include "platform/png_header.hpp"
+
+#include <cstdint>
+
+namespace morvane {
+namespace {
+
+std::uint32_t bigEndian32(std::string_view s, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(s[at + i]);
+    return v;
+}
+
+}  // namespace
+
+std::optional<ImageSize> pngDeclaredSize(std::string_view body) {
+    static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    // Signature, then the IHDR chunk's length and type, then width and height.
+    if (body.size() < 24 || body.substr(0, 8) != kSignature || body.substr(12, 4) != "IHDR") return std::nullopt;
+    std::uint32_t w = bigEndian32(body, 16), h = bigEndian32(body, 20);
+    // The format allows at most 2^31 - 1 either way.
+    if (w > 0x7fffffffu || h > 0x7fffffffu) return std::nullopt;
+    return ImageSize{int(w), int(h)};
+}
+
+bool pngWithinCaps(std::string_view body, std::size_t maxBytes, int maxSide) {
+    if (body.size() > maxBytes) return false;
+    auto size = pngDeclaredSize(body);
+    return size && size->width >= 1 && size->height >= 1 && size->width <= maxSide && size->height <= maxSide;
+}
+
+}  // namespace morvane

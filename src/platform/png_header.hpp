@@ -1,0 +1,23 @@
+// What a PNG body declares about itself, read from its first bytes without decoding anything.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace morvane {
+
+// Caps on a remote image, checked before any decoder sees it: a small body can claim a giant bitmap.
+inline constexpr std::size_t kMaxImageBytes = std::size_t(4) << 20;
+inline constexpr int kMaxImageSide = 4096;
+
+struct ImageSize {
+    int width = 0, height = 0;
+};
+
+// The size in the IHDR chunk of a body that starts with the PNG signature; nothing for any other body.
+std::optional<ImageSize> pngDeclaredSize(std::string_view body);
+
+// A PNG that may be handed to a decoder: within the byte cap, each side from 1 to maxSide.
+bool pngWithinCaps(std::string_view body, std::size_t maxBytes = kMaxImageBytes, int maxSide = kMaxImageSide);
+
+}  // namespace morvane

@@ -1,0 +1,245 @@
+// Ad images on the real path: loopback HTTP, libcurl, decoding on the worker, the canvas, the slot's holder.
+// A good PNG shows at its own size from the slot's origin; a damaged, oversized or foreign file shows only the
+// slot's art; the frame loop keeps running while downloads and decodes are under way.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <netdb.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include "ads/ad_slot.hpp"
+#include "loopback_http.hpp"
+#include "platform/sdl/canvas.hpp"
+#include "platform/sdl/curl_network.hpp"
+#include "platform/sdl/image_decoder.hpp"
+#include "platform/stage.hpp"
+
+// A host whose lookup hangs until a test lets it go: this definition stands in for the C library's for
+// every library of this program, and passes every other name on.
+namespace {
+std::atomic<bool> gatedLookupsOpen{true};
+}
+
+extern "C" int getaddrinfo(const char* node, const char* service, const struct addrinfo* hints,
+                           struct addrinfo** res) {
+    using Fn = int (*)(const char*, const char*, const struct addrinfo*, struct addrinfo**);
+    static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "getaddrinfo"));
+    if (node && std::strcmp(node, "gated.invalid") == 0)
+        while (!gatedLookupsOpen) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return real(node, service, hints, res);
+}
+
+namespace morvane {
+namespace {
+
+constexpr Uint8 kAdRed[3] = {200, 40, 40};
+
+std::string pngOf(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, kAdRed[0], kAdRed[1], kAdRed[2], 255));
+    std::vector<char> buf(std::size_t(w) * std::size_t(h) * 4 + 4096);
+    SDL_RWops* rw = SDL_RWFromMem(buf.data(), int(buf.size()));
+    IMG_SavePNG_RW(s, rw, 0);
+    auto len = std::size_t(SDL_RWtell(rw));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return std::string(buf.data(), len);
+}
+
+std::string withSize(std::string png, std::uint32_t w, std::uint32_t h) {
+    for (int i = 0; i < 4; ++i) {
+        png[16 + std::size_t(i)] = char((w >> (24 - 8 * i)) & 0xff);
+        png[20 + std::size_t(i)] = char((h >> (24 - 8 * i)) & 0xff);
+    }
+    return png;
+}
+
+// An 800 x 480 software target the SDL canvas draws on, as the game's window would show it.
+struct Screen {
+    Screen() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SDL_Init(SDL_INIT_VIDEO);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        canvas = std::make_unique<SdlCanvas>(renderer, findFont(true));
+    }
+    ~Screen() {
+        canvas.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    void draw(Stage& stage) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        canvas->beginFrame(0, 0, 1);
+        stage.render(*canvas);
+        SDL_RenderPresent(renderer);
+    }
+    std::array<Uint8, 3> at(int x, int y) const {
+        auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        Uint32 px = reinterpret_cast<const Uint32*>(row)[x];
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(px, surface->format, &r, &g, &b, &a);
+        return {r, g, b};
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlCanvas> canvas;
+};
+
+bool isAdRed(std::array<Uint8, 3> c) { return c[0] == kAdRed[0] && c[1] == kAdRed[1] && c[2] == kAdRed[2]; }
+
+Point slotOrigin(int n) { return {double(n % 3) * 260, double(n / 3) * 120}; }
+
+// Slots 0 to count-1 of the given server on a stage's root, laid out in a grid.
+std::vector<ClipRef<AdSlot>> placeSlots(Stage& stage, int count, const std::string& server) {
+    std::vector<ClipRef<AdSlot>> v;
+    for (int n = 0; n < count; ++n) {
+        auto s = std::make_unique<AdSlot>(stage, n, server);
+        s->setX(slotOrigin(n).x);
+        s->setY(slotOrigin(n).y);
+        v.emplace_back(static_cast<AdSlot*>(stage.root().addChild(std::move(s))));
+    }
+    return v;
+}
+
+TEST(AdImages, AGoodPngShowsAtItsOwnSizeAndAnythingElseLeavesTheSlotsArt) {
+    Screen screen;
+    const std::string good = pngOf(120, 60);
+    std::string padded = good;
+    padded.resize(5 << 20, '\0');  // a real header, then more than the client takes
+    test::LoopbackHttp server({
+        {"/images/reklama0.png", {"HTTP/1.1 200 OK", good}},
+        {"/images/reklama1.png", {"HTTP/1.1 200 OK", good.substr(0, good.size() / 2)}},  // truncated
+        {"/images/reklama2.png", {"HTTP/1.1 200 OK", withSize(good, 60000, 60000)}},     // claims a giant
+        {"/images/reklama3.png", {"HTTP/1.1 200 OK", padded}},                           // over the byte cap
+        {"/images/reklama4.png", {"HTTP/1.1 200 OK", "<html>not found</html>"}},         // no picture
+        {"/images/reklama5.png", {"HTTP/1.1 200 OK", good.substr(0, 40), true}},         // never finishes
+        {"/links.xml", {"HTTP/1.1 200 OK", "<a/>"}},
+    });
+    CurlNetwork net([&](const std::string& key, SDL_Surface* s) { screen.canvas->setImage(key, s); });
+    Services services;
+    services.network = &net;
+    Stage stage(services);
+    auto slots = placeSlots(stage, 6, server.base());
+    bool textArrived = false;
+    stage.fetchText(stage.root(), server.base() + "/links.xml", [&](const Download&) { textArrived = true; });
+
+    // The loop runs frame after frame while the transfers and decodes go on beside it.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((stage.downloadsInFlight() > 1 || !textArrived) && std::chrono::steady_clock::now() < deadline) {
+        stage.runFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(textArrived);
+    ASSERT_EQ(stage.downloadsInFlight(), 1u) << "only the endless one is left";
+    EXPECT_GT(stage.framesRun(), 0u);
+
+    EXPECT_EQ(slots[0]->imageLoader->width(), 120);
+    EXPECT_EQ(slots[0]->imageLoader->height(), 60);
+    for (int n = 1; n < 6; ++n) EXPECT_EQ(slots[std::size_t(n)]->imageLoader->imageKey(), "") << n;
+
+    // What each failed slot shows must be what it shows with no image at all.
+    Screen alone;
+    Stage bare(Services{});
+    placeSlots(bare, 6, server.base());
+    bare.deliverDownloads();
+    alone.draw(bare);
+    screen.draw(stage);
+    Point o = slotOrigin(0);
+    EXPECT_TRUE(isAdRed(screen.at(int(o.x) + 5, int(o.y) + 5)));
+    EXPECT_TRUE(isAdRed(screen.at(int(o.x) + 118, int(o.y) + 58)));
+    EXPECT_FALSE(isAdRed(screen.at(int(o.x) + 122, int(o.y) + 30))) << "the image was stretched";
+    EXPECT_FALSE(isAdRed(screen.at(int(o.x) + 60, int(o.y) + 62))) << "the image was stretched";
+    for (int n = 1; n < 6; ++n) {
+        Point p = slotOrigin(n);
+        for (auto [dx, dy] : {std::pair{5, 5}, std::pair{60, 30}, std::pair{200, 80}})
+            EXPECT_EQ(screen.at(int(p.x) + dx, int(p.y) + dy), alone.at(int(p.x) + dx, int(p.y) + dy)) << n;
+    }
+
+    // Discarding a slot stops its transfer.
+    slots[5]->discard();
+    stage.collectGarbage();
+    EXPECT_EQ(stage.downloadsInFlight(), 0u);
+    EXPECT_FALSE(net.busy());
+}
+
+// Leaving the main menu discards the slots while their hosts may still be looked up; the loop must not
+// wait for a slow DNS answer.
+TEST(AdImages, LeavingWhileTheHostIsLookedUpDoesNotWaitForTheLookup) {
+    gatedLookupsOpen = false;
+    CurlNetwork net({});
+    Services services;
+    services.network = &net;
+    Stage stage(services);
+    auto slots = placeSlots(stage, 2, "http://gated.invalid");
+    stage.deliverDownloads();  // the lookups start
+    ASSERT_EQ(stage.downloadsInFlight(), 2u);
+    for (auto& s : slots) s->discard();
+    auto left = std::async(std::launch::async, [&] { stage.collectGarbage(); });
+    bool returned = left.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    gatedLookupsOpen = true;
+    left.wait();
+    EXPECT_TRUE(returned) << "cancelling the downloads waited for their host lookups";
+    EXPECT_EQ(stage.downloadsInFlight(), 0u);
+    EXPECT_FALSE(net.busy());
+}
+
+TEST(AdImages, DecodingRunsOnAWorkerAndACancelledPictureNeverArrives) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    int started = 0;
+    std::thread::id decodedOn;
+    const std::string good = pngOf(8, 8);
+    ImageDecoder decoder([&](const std::string& body) {
+        std::unique_lock lock(m);
+        decodedOn = std::this_thread::get_id();
+        ++started;
+        cv.notify_all();
+        cv.wait(lock, [&] { return open; });
+        return decodeImage(body, kMaxImageSide);
+    });
+    decoder.submit(1, good);
+    decoder.submit(2, good);
+    decoder.submit(3, good);
+    {
+        std::unique_lock lock(m);
+        ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(20), [&] { return started == 1; }));
+    }
+    // The first picture is stuck in its decode, and this thread goes on.
+    EXPECT_NE(decodedOn, std::this_thread::get_id());
+    EXPECT_TRUE(decoder.take().empty());
+    EXPECT_TRUE(decoder.busy());
+    decoder.cancel(1);  // being decoded
+    decoder.cancel(2);  // still waiting
+    {
+        std::lock_guard lock(m);
+        open = true;
+    }
+    cv.notify_all();
+    std::vector<ImageDecoder::Decoded> got;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (decoder.busy() && std::chrono::steady_clock::now() < deadline) {
+        for (auto& d : decoder.take()) got.push_back(d);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (auto& d : decoder.take()) got.push_back(d);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].id, 3u);
+    ASSERT_NE(got[0].surface, nullptr);
+    EXPECT_EQ(got[0].surface->w, 8);
+    SDL_FreeSurface(got[0].surface);
+}
+
+}  // namespace
+}  // namespace morvane
