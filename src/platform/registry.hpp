@@ -94,6 +94,12 @@ public:
             if (e->live()) f(e->key);
     }
 
+    // Entries whose owner died and that no prune has dropped yet.
+    std::size_t orphans() const {
+        return std::size_t(std::count_if(entries_.begin(), entries_.end(),
+                                         [](const auto& e) { return !e->removed && e->owner && !e->owner->alive; }));
+    }
+
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     void clear() { entries_.clear(); }

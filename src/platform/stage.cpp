@@ -297,6 +297,14 @@ void Stage::renderTree(Clip& c, Canvas& canvas) {
 
 void Stage::render(Canvas& canvas) { renderTree(*root_, canvas); }
 
+std::size_t Stage::orphanedRegistrations() const {
+    std::size_t n = activate_.orphans() + deactivate_.orphans() + keyDown_.orphans() + accel_.orphans() +
+                    downloads_.orphans();
+    for (const auto& t : timers_)
+        if (!t->owner_->alive) ++n;
+    return n;
+}
+
 void Stage::collectGarbage() {
     if (depth_ > 0) return;
     if (!graveyard_.empty()) {

@@ -116,6 +116,16 @@ public:
     // Rendering walks the visible tree.
     void render(Canvas& canvas);
 
+    // Registrations (notices, key-downs, sensors, timers, downloads) still held for a discarded owner; none once a
+    // step has ended.
+    std::size_t orphanedRegistrations() const;
+
+    // Runs an outside action (a driver's command) as one step: what it discards is freed when it returns.
+    void runStep(const std::function<void()>& action) {
+        Busy busy(*this);
+        action();
+    }
+
     // Frees what was discarded during the step that just ended.
     void collectGarbage();
     void bury(std::unique_ptr<Clip> c) { graveyard_.push_back(std::move(c)); }

@@ -229,7 +229,7 @@ bool SimDriver::run(const std::string& raw) {
             error("goto needs a screen number from 1 to " + std::to_string(kambariai_1::kScreens) + ", not " +
                   (n.empty() ? std::string("nothing") : n));
         else
-            flow_->showScreen(int(v));
+            stage_->runStep([&] { flow_->showScreen(int(v)); });
     } else if (cmd == "serve" || cmd == "serve-text") {
         std::string url;
         in >> url;
