@@ -82,6 +82,24 @@ void strokePolygon(Canvas& c, const std::vector<Point>& pts, double width, Color
     }
 }
 
+double fittedSize(Canvas& c, const std::string& s, double size, double maxWidth) {
+    if (maxWidth <= 0) return 0;
+    // Width grows about linearly with size; hinting may add a little, so check and step down.
+    for (int k = 0; k < 8; ++k) {
+        double w = c.measureText(s, size);
+        if (w <= maxWidth) return size;
+        size *= std::min(0.97, maxWidth / w);
+    }
+    return size;
+}
+
+void fitText(Canvas& c, const std::string& s, double x, double y, double maxWidth, double size, Color col, Align a,
+             double drop) {
+    size = fittedSize(c, s, size, maxWidth);
+    if (drop > 0) c.text(s, x, y + drop, size, Color{0x0d, 0x0c, 0x24, 150}, a);
+    c.text(s, x, y, size, col, a);
+}
+
 void shadowText(Canvas& c, const std::string& s, double x, double y, double size, Color col, Align a, double drop) {
     c.text(s, x, y + drop, size, Color{0x0d, 0x0c, 0x24, 150}, a);
     c.text(s, x, y, size, col, a);

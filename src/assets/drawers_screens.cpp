@@ -328,7 +328,7 @@ void buttonFace(Canvas& c, const std::string& label, double w, double h, ButtonS
         c.fillCircle(0, 0, rr, palette::ink);
         c.fillCircle(0, 0, rr - 3, base);
         c.fillEllipse(0, -rr * 0.35, rr * 0.6, rr * 0.35, withAlpha(top, 0.8));
-        c.text(label, 0, 0, rr * 0.7, text, Align::Center);
+        c.text(label, 0, 0, fittedSize(c, label, rr * 0.7, rr * 1.3), text, Align::Center);
         return;
     }
     c.fillRoundRect(x, y + 5, w, h, r, kShadow);
@@ -336,7 +336,8 @@ void buttonFace(Canvas& c, const std::string& label, double w, double h, ButtonS
     c.fillRoundRect(x + 3, y + 3, w - 6, h - 6, r - 3, mix(base, palette::ink, 0.3));
     c.fillRoundRect(x + 3, y + 3, w - 6, h - 10, r - 3, base);
     c.fillRoundRect(x + 10, y + 6, w - 20, (h - 10) * 0.38, (h - 10) * 0.19, withAlpha(top, 0.7));
-    double size = std::min(h * 0.42, 30.0);
+    // The label keeps clear of the rounded ends: shrunk to fit rather than run into them.
+    double size = fittedSize(c, label, std::min(h * 0.42, 30.0), w - 2 * (r * 0.55 + 6));
     c.text(label, 0, -2 + 1.5, size, Color{0x0d, 0x0c, 0x24, 90}, Align::Center);
     c.text(label, 0, -2, size, text, Align::Center);
 }

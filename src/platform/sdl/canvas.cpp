@@ -628,6 +628,17 @@ void SdlCanvas::text(const std::string& s, double x, double y, double size, Colo
     impl_->texturedQuad(e->tex, left, y - lh / 2, lw, lh, c.a);
 }
 
+double SdlCanvas::measureText(const std::string& s, double size) {
+    if (s.empty() || size <= 0) return 0;
+    double k = impl_->cur.scaleFactor();
+    if (k < 1e-6) return estimateTextWidth(s, size);
+    int px = std::clamp(int(std::lround(size * k)), 4, 400);
+    int w = 0, h = 0;
+    TTF_Font* f = impl_->font(px);
+    if (!f || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return estimateTextWidth(s, size);
+    return w / k;
+}
+
 void SdlCanvas::image(const std::string& imageKey, double x, double y, double w, double h) {
     auto it = impl_->images.find(imageKey);
     if (it == impl_->images.end() || w <= 0 || h <= 0) return;
