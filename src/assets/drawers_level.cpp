@@ -61,12 +61,12 @@ void timeUp(Canvas& c, int frame, bool tries) {
     c.fillRoundRect(-9, -62, 18, 9, 3, palette::ink);
     if (tries) {
         // The lost life of the lives display, so the two say the same thing.
-        c.fillPolygon(heart(0, -19, 30), palette::ink);
-        strokePolygon(c, heart(0, -19, 30), 2.5, palette::white);
-        c.line(-7, -27, 7, -13, 3.5, palette::white);
-        c.line(7, -27, -7, -13, 3.5, palette::white);
-        fitText(c, "OUT OF", 0, 12, 70, 15, palette::white);
-        fitText(c, "TRIES!", 0, 30, 66, 17, palette::white);
+        c.fillPolygon(heart(0, -21, 30), palette::ink);
+        strokePolygon(c, heart(0, -21, 30), 2.5, palette::white);
+        c.line(-5.5, -27.5, 5.5, -16.5, 3.2, palette::white);
+        c.line(5.5, -27.5, -5.5, -16.5, 3.2, palette::white);
+        fitText(c, "OUT OF", 0, 5, 68, 15, palette::white);
+        fitText(c, "TRIES!", 0, 23, 60, 16, palette::white);
         return;
     }
     // An hourglass shape says "empty" without relying on the red.
@@ -123,7 +123,8 @@ void drawSuccess(Canvas& c, const Clip& clip) {
     }
     for (int k = 0; k < 14; ++k) {
         double a = (k * 360.0 / 14 + 11) * kPi / 180;
-        double r = 40 + 230 * easeOut(t * 1.3) * (0.75 + 0.25 * ((k * 7) % 4) / 3.0);
+        // They start clear of the found tile and its marker.
+        double r = 72 + 210 * easeOut(t * 1.3) * (0.75 + 0.25 * ((k * 7) % 4) / 3.0);
         double fade = 1 - clamp01((t - 0.55) / 0.45);
         double sz = 9 + (k % 3) * 4;
         Color col = k % 2 ? palette::gold : palette::white;

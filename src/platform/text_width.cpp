@@ -16,8 +16,10 @@ constexpr std::array<short, 95> kAdvance{
     716, 716, 493, 595,  478, 712,  652, 924, 645, 652, 582, 712,  365, 712, 838};
 // Anything else (accents, symbols, other scripts) counts as a full em, wider than most such glyphs.
 constexpr int kOther = 1000;
-// Hinting rounds glyph positions to whole pixels; at small sizes that adds up to about a tenth of an em.
-constexpr double kRounding = 0.1;
+// A backend rasterises at a whole pixel size, up to half a pixel larger than asked for (when the output has at
+// least the stage's resolution), and hinting rounds glyph positions to whole pixels: a fifth of an em covers that.
+constexpr double kPixelRounding = 0.5;
+constexpr double kHinting = 0.2;
 
 }  // namespace
 
@@ -30,7 +32,7 @@ double estimateTextWidth(std::string_view s, double size) {
         else if ((ch & 0xc0) != 0x80)  // one per UTF-8 character, on its leading byte
             em += kOther;
     }
-    return (double(em) / 1000 + kRounding) * size;
+    return double(em) / 1000 * (size + kPixelRounding) + kHinting * size;
 }
 
 }  // namespace morvane
