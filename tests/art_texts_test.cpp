@@ -10,6 +10,7 @@
 #include "assets/catalog.hpp"
 #include "assets/drawers.hpp"
 #include "level/engine_levels.hpp"
+#include "level/level_clips.hpp"
 #include "level_fixture.hpp"
 #include "probe_canvas.hpp"
 #include "test_support.hpp"
@@ -83,34 +84,46 @@ TEST(ArtTexts, HowToPlaySpeaksOfClicksTheExactTwinAndLeavingTheWindow) {
     EXPECT_NE(all.find("window loses the level"), std::string::npos) << all;
 }
 
-// The clock's time-up frames, as drawn in a level: the words and that they stay on the dial.
-std::vector<std::string> timeUpWords(test::LevelFixture<Zaidimas1_13>& fx) {
+std::vector<std::string> wordsOf(const Clip& clip) { return said(textsOf(*clip.art(), clip)); }
+
+// Runs the clock's time-up frames to the end as the stage plays them; every word stays on the dial.
+void expectOnTheDialToTheEnd(test::LevelFixture<Zaidimas1_13>& fx) {
     Clip* clock = fx.level->laikrodis;
-    std::vector<std::string> words;
-    for (int f = 102; f <= 141; ++f) {
-        clock->gotoAndStop(f);
-        auto texts = textsOf(*clock->art(), *clock);
-        for (const auto& t : texts) {
-            // Inside the dial of radius 46, at the frame's pulse.
+    while (clock->alive() && clock->currentFrame() < laikrodis_14::kGameOver) {
+        for (const auto& t : textsOf(*clock->art(), *clock))
             for (double x : {t.x0, t.x1})
-                for (double y : {t.y0, t.y1}) EXPECT_LE(std::hypot(x, y), 46 * 1.07) << f << " " << t.s;
-        }
-        if (f == 102) words = said(texts);
+                for (double y : {t.y0, t.y1})  // radius 46, at the frames' pulse
+                    EXPECT_LE(std::hypot(x, y), 46 * 1.07) << clock->currentFrame() << " " << t.s;
+        fx.stage->runFrames(1);
     }
-    return words;
 }
 
-TEST(ArtTexts, TheClockSaysWhetherTimeOrTriesRanOut) {
+TEST(ArtTexts, TheClockSaysWhetherTimeOrTriesRanOutOrThePlayerLeft) {
+    using Words = std::vector<std::string>;
     {
         test::LevelFixture<Zaidimas1_13> fx;
-        fx.stage->runUntil(700);
-        EXPECT_EQ(timeUpWords(fx), (std::vector<std::string>{"TIME", "UP!"}));
+        Clip* clock = fx.level->laikrodis;
+        for (int k = 0; k < 2000 && clock->currentFrame() < laikrodis_14::kTimeUp; ++k) fx.stage->runFrames(1);
+        ASSERT_EQ(clock->currentFrame(), laikrodis_14::kTimeUp);
+        EXPECT_EQ(wordsOf(*clock), (Words{"TIME", "UP!"}));
+        expectOnTheDialToTheEnd(fx);
+    }
+    {
+        test::LevelFixture<Zaidimas1_13> fx;
+        fx.stage->runUntil(1000);
+        for (int k = 0; k < 3; ++k) fx.level->NeTeisingai();
+        ASSERT_EQ(fx.level->laikrodis->currentFrame(), laikrodis_14::kTimeUp);
+        EXPECT_EQ(wordsOf(*fx.level->laikrodis), (Words{"OUT OF", "TRIES!"}));
+        expectOnTheDialToTheEnd(fx);
     }
     test::LevelFixture<Zaidimas1_13> fx;
-    fx.stage->runUntil(700);
-    for (int k = 0; k < 3; ++k) fx.level->NeTeisingai();
-    ASSERT_EQ(fx.level->givybes->currentFrame(), 4);
-    EXPECT_EQ(timeUpWords(fx), (std::vector<std::string>{"OUT OF", "TRIES!"}));
+    fx.stage->runUntil(1000);
+    fx.stage->deliverNotice(Notice::Deactivate);
+    fx.stage->runFrames(5);
+    ASSERT_EQ(fx.level->laikrodis->currentFrame(), laikrodis_14::kTimeUp);
+    EXPECT_EQ(wordsOf(*fx.level->laikrodis), (Words{"YOU LEFT", "THE GAME"}));
+    for (const auto& t : textsOf(*fx.level->laikrodis->art(), *fx.level->laikrodis))
+        EXPECT_LE(std::hypot(std::max(-t.x0, t.x1), std::max(-t.y0, t.y1)), 46) << t.s;
 }
 
 TEST(ArtTexts, TheSuccessSequenceLeavesTheFoundTileInView) {
@@ -128,7 +141,8 @@ TEST(ArtTexts, TheSuccessSequenceLeavesTheFoundTileInView) {
             // The tile's face and its marker's frame, in the success clip's own units: nothing painted there.
             constexpr int kHalf = 31;
             constexpr Color kNone{1, 2, 3, 255};
-            test::ProbeCanvas c(2 * kHalf, 2 * kHalf, kNone, tile.x - success->x() - kHalf, tile.y - success->y() - kHalf);
+            test::ProbeCanvas c(2 * kHalf, 2 * kHalf, kNone, tile.x - success->x() - kHalf,
+                                tile.y - success->y() - kHalf);
             success->art()->draw(c, *success);
             int painted = 0;
             for (int y = 0; y < c.height(); ++y)

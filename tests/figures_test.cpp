@@ -112,7 +112,8 @@ TEST(FigureLook, LookAlikeMarksAreBigEnoughToSeeAndStandOut) {
             EXPECT_GE(changed, 40) << what;
             // On the tile's face, not spilling over its edge.
             EXPECT_TRUE(x0 >= -24 && x1 < 24 && y0 >= -24 && y1 < 24) << what;
-            auto mark = std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; });
+            auto mark =
+                std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; });
             EXPECT_GE(test::contrast(colour[mark->first], palette::paper), 3.0) << what;
             std::vector<Color> px;
             for (int y = 0; y < kTilePx; ++y)

@@ -40,7 +40,8 @@ public:
     void scale(double sx, double sy) override { m_ = m_.times({sx, 0, 0, sy, 0, 0}); }
 
     void fillRect(double x, double y, double w, double h, Color c) override {
-        paint(x, y, x + w, y + h, c, [=](double px, double py) { return px >= x && px < x + w && py >= y && py < y + h; });
+        paint(x, y, x + w, y + h, c,
+              [=](double px, double py) { return px >= x && px < x + w && py >= y && py < y + h; });
     }
     void fillRoundRect(double x, double y, double w, double h, double r, Color c) override {
         r = std::clamp(r, 0.0, std::min(w, h) / 2);
@@ -61,7 +62,8 @@ public:
     void fillPolygon(const std::vector<Point>& pts, Color c) override {
         if (pts.size() < 3) return;
         double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
-        for (const Point& p : pts) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        for (const Point& p : pts)
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
         paint(x0, y0, x1, y1, c, [&pts](double px, double py) {
             int winding = 0;  // non-zero rule
             for (std::size_t i = 0, n = pts.size(); i < n; ++i) {
@@ -80,7 +82,9 @@ public:
         double nx = -dy / len * width / 2, ny = dx / len * width / 2;
         fillPolygon({{x1 + nx, y1 + ny}, {x2 + nx, y2 + ny}, {x2 - nx, y2 - ny}, {x1 - nx, y1 - ny}}, c);
     }
-    void strokeCircle(double cx, double cy, double r, double width, Color c) override { arc(cx, cy, r, 0, 360, width, c); }
+    void strokeCircle(double cx, double cy, double r, double width, Color c) override {
+        arc(cx, cy, r, 0, 360, width, c);
+    }
     void arc(double cx, double cy, double r, double startDeg, double endDeg, double width, Color c) override {
         double lo = std::min(startDeg, endDeg), sweep = std::fabs(endDeg - startDeg);
         double outer = width > 0 ? r + width / 2 : r, inner = width > 0 ? std::max(0.0, r - width / 2) : 0;
@@ -101,7 +105,9 @@ public:
         Point p[4] = {m_.apply(left, y - h / 2), m_.apply(left + w, y - h / 2), m_.apply(left, y + h / 2),
                       m_.apply(left + w, y + h / 2)};
         TextBox b{s, size, 1e18, 1e18, -1e18, -1e18};
-        for (const Point& q : p) b.x0 = std::min(b.x0, q.x), b.y0 = std::min(b.y0, q.y), b.x1 = std::max(b.x1, q.x), b.y1 = std::max(b.y1, q.y);
+        for (const Point& q : p)
+            b.x0 = std::min(b.x0, q.x), b.y0 = std::min(b.y0, q.y), b.x1 = std::max(b.x1, q.x),
+            b.y1 = std::max(b.y1, q.y);
         texts_.push_back(b);
     }
     void image(const std::string&, double, double, double, double) override {}
@@ -111,8 +117,8 @@ private:
         double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
         Point apply(double x, double y) const { return {a * x + c * y + e, b * x + d * y + f}; }
         Affine times(const Affine& m) const {
-            return {a * m.a + c * m.b, b * m.a + d * m.b, a * m.c + c * m.d, b * m.c + d * m.d, a * m.e + c * m.f + e,
-                    b * m.e + d * m.f + f};
+            return {a * m.a + c * m.b, b * m.a + d * m.b,     a * m.c + c * m.d,
+                    b * m.c + d * m.d, a * m.e + c * m.f + e, b * m.e + d * m.f + f};
         }
         Point unapply(double x, double y) const {
             double det = a * d - b * c;

@@ -43,15 +43,20 @@ void clockFace(Canvas& c, double remaining, int frame) {
     c.fillRoundRect(-6, -60, 12, 5, 2, pie);
 }
 
-// Why the attempt ended, for the time-up frames: the lives display of the same level at its last frame
-// means the third wrong press did it, not the clock.
-bool outOfTries(const Clip& clock) {
+enum class Ending { Time, Tries, Left };
+
+// Why the attempt ended, for the time-up frames: the lives display of the same level at its last frame means
+// the third wrong press did it; a clock that stands still on its first time-up frame was sent there when the
+// player left the window; otherwise the time ran out.
+Ending endingOf(const Clip& clock) {
     const Clip* level = clock.parent();
     const Clip* lives = level ? level->child("givybes") : nullptr;
-    return lives && lives->currentFrame() >= 4;
+    if (lives && lives->currentFrame() >= 4) return Ending::Tries;
+    if (!clock.isPlaying() && clock.currentFrame() == kClockRunEnd + 1) return Ending::Left;
+    return Ending::Time;
 }
 
-void timeUp(Canvas& c, int frame, bool tries) {
+void timeUp(Canvas& c, int frame, Ending why) {
     int t = frame - (kClockRunEnd + 1);  // 0..39
     double pulse = 1 + 0.06 * std::sin(t * 0.9) * std::exp(-t * 0.05);
     c.scale(pulse, pulse);
@@ -59,7 +64,19 @@ void timeUp(Canvas& c, int frame, bool tries) {
     c.fillCircle(0, 0, 52, palette::ink);
     c.fillCircle(0, 0, 46, palette::rose);
     c.fillRoundRect(-9, -62, 18, 9, 3, palette::ink);
-    if (tries) {
+    if (why == Ending::Left) {
+        // A window with an arrow leaving it.
+        c.fillRoundRect(-20, -34, 26, 24, 3, palette::white);
+        c.fillRoundRect(-17, -27, 20, 14, 1.5, palette::rose);
+        c.line(-12, -20, 12, -20, 7, palette::ink);
+        c.fillPolygon({{9, -29}, {22, -20}, {9, -11}}, palette::ink);
+        c.line(-10.5, -20, 12, -20, 3.6, palette::white);
+        c.fillPolygon({{11, -25.5}, {18.5, -20}, {11, -14.5}}, palette::white);
+        fitText(c, "YOU LEFT", 0, 5, 68, 15, palette::white);
+        fitText(c, "THE GAME", 0, 23, 64, 15, palette::white);
+        return;
+    }
+    if (why == Ending::Tries) {
         // The lost life of the lives display, so the two say the same thing.
         c.fillPolygon(heart(0, -21, 30), palette::ink);
         strokePolygon(c, heart(0, -21, 30), 2.5, palette::white);
@@ -103,7 +120,7 @@ void drawClock(Canvas& c, const Clip& clip) {
     if (f <= kClockRunEnd)
         clockFace(c, double(kClockRunEnd - f) / (kClockRunEnd - 1), f);
     else
-        timeUp(c, f, outOfTries(clip));
+        timeUp(c, f, endingOf(clip));
     c.restore();
 }
 

@@ -129,7 +129,8 @@ void preGame(Canvas& c) {
         }
     }
     fitText(c, "Click the tile that matches the target!", 400, 236, 540, 20, withAlpha(palette::white, 0.9));
-    fitText(c, "A twin matches exactly, every little mark included.", 400, 262, 540, 16, withAlpha(palette::gold, 0.95));
+    fitText(c, "A twin matches exactly, every little mark included.", 400, 262, 540, 16,
+            withAlpha(palette::gold, 0.95));
     fitText(c, "Be quick before the clock runs out. Three wrong clicks and it's over.", 400, 404, 700, 15,
             withAlpha(palette::white, 0.7));
     fitText(c, "Leaving the game's window loses the level.", 400, 430, 700, 15, withAlpha(palette::white, 0.7));
