@@ -1,16 +1,21 @@
 // Figure looks: every number a tile can show is drawn differently, and replacements mimic the figure they replace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "assets/catalog.hpp"
+#include "assets/drawers.hpp"
 #include "assets/figures.hpp"
 #include "level/engine_levels.hpp"
 #include "level_fixture.hpp"
 #include "levels/mechanic_levels.hpp"
 #include "levels/plain_levels.hpp"
+#include "probe_canvas.hpp"
 
 namespace morvane::assets {
 namespace {
@@ -45,6 +50,85 @@ TEST(FigureLook, ConsecutiveBaseFiguresChangeShape) {
 }
 
 TEST(FigureLook, FrameOneIsTheBlankBack) { EXPECT_EQ(figureLook(1).shape, -1); }
+
+// A tile as the player sees it at 800x480, one stage unit a pixel, on the board's dark ground.
+constexpr int kTilePx = 56;
+constexpr Color kGround{0x14, 0x13, 0x33, 255};
+struct TileShot {
+    test::ProbeCanvas canvas{kTilePx, kTilePx, kGround, -kTilePx / 2.0, -kTilePx / 2.0};
+    explicit TileShot(FigureLook look) { drawTileLook(canvas, look); }
+    Color at(int x, int y) const { return canvas.pixel(x + kTilePx / 2, y + kTilePx / 2); }
+};
+bool same(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+std::uint32_t key(Color c) { return (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b; }
+
+TEST(FigureLook, EveryFigureStandsOutFromItsTileInGreyscale) {
+    for (int n = kFirstFigure; n <= kLastBaseFigure; ++n) {
+        TileShot shot(figureLook(n));
+        Color tile = shot.at(-20, -20);
+        ASSERT_TRUE(same(tile, palette::paper)) << n;
+        // The figure's body: the colour that covers most of the face apart from the tile's own.
+        std::map<std::uint32_t, int> count;
+        std::map<std::uint32_t, Color> colour;
+        for (int y = -16; y < 16; ++y)
+            for (int x = -20; x < 20; ++x) {
+                Color c = shot.at(x, y);
+                if (same(c, tile)) continue;
+                ++count[key(c)];
+                colour[key(c)] = c;
+            }
+        auto body = std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; });
+        ASSERT_NE(body, count.end()) << n;
+        EXPECT_GE(test::contrast(colour[body->first], tile), 3.0) << "figure " << n;
+    }
+}
+
+TEST(FigureLook, LookAlikeMarksAreBigEnoughToSeeAndStandOut) {
+    for (int n = kFirstFigure; n <= kLastBaseFigure; ++n) {
+        FigureLook base = figureLook(n);
+        TileShot plain(base);
+        std::vector<std::vector<Color>> shots;
+        for (int d = 0; d < 10; ++d) {
+            FigureLook alike = base;
+            alike.variant = d;
+            TileShot shot(alike);
+            int x0 = 99, y0 = 99, x1 = -99, y1 = -99, changed = 0;
+            std::map<std::uint32_t, int> count;
+            std::map<std::uint32_t, Color> colour;
+            for (int y = -kTilePx / 2; y < kTilePx / 2; ++y)
+                for (int x = -kTilePx / 2; x < kTilePx / 2; ++x) {
+                    Color c = shot.at(x, y);
+                    if (same(c, plain.at(x, y))) continue;
+                    ++changed;
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                    ++count[key(c)];
+                    colour[key(c)] = c;
+                }
+            std::string what = "figure " + std::to_string(n) + " mark " + std::to_string(d);
+            ASSERT_GT(changed, 0) << what;
+            int w = x1 - x0 + 1, h = y1 - y0 + 1;
+            EXPECT_GE(std::max(w, h), 8) << what;
+            EXPECT_GE(std::min(w, h), 6) << what;
+            EXPECT_GE(changed, 40) << what;
+            // On the tile's face, not spilling over its edge.
+            EXPECT_TRUE(x0 >= -24 && x1 < 24 && y0 >= -24 && y1 < 24) << what;
+            auto mark =
+                std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; });
+            EXPECT_GE(test::contrast(colour[mark->first], palette::paper), 3.0) << what;
+            std::vector<Color> px;
+            for (int y = 0; y < kTilePx; ++y)
+                for (int x = 0; x < kTilePx; ++x) px.push_back(shot.canvas.pixel(x, y));
+            shots.push_back(std::move(px));
+        }
+        // The look-alikes of one figure tell apart from each other as well as from it.
+        for (int a = 0; a < 10; ++a)
+            for (int b = a + 1; b < 10; ++b) {
+                int differ = 0;
+                for (std::size_t i = 0; i < shots[a].size(); ++i) differ += !same(shots[a][i], shots[b][i]);
+                EXPECT_GE(differ, 40) << "figure " << n << " marks " << a << " and " << b;
+            }
+    }
+}
 
 TEST(LevelLooks, EveryEntryOfALevelLooksDifferent) {
     for (const LevelDef* def : kLevels) {

@@ -136,7 +136,7 @@ struct MeasuringCanvas : Canvas {
     void arc(double, double, double, double, double, double, Color) override {}
     void text(const std::string& s, double, double, double, Color, Align) override { texts.push_back(s); }
     void image(const std::string&, double, double, double, double) override {}
-    double textWidth(const std::string& s, double) override { return 10.0 * double(s.size()); }
+    double measureText(const std::string& s, double) override { return 10.0 * double(s.size()); }
 };
 
 TEST(RemoteTexts, AreDrawnAsOnePlainLineWithinTheirField) {
@@ -159,7 +159,7 @@ TEST(RemoteTexts, AreDrawnAsOnePlainLineWithinTheirField) {
         slot.draw(c, field);
         ASSERT_FALSE(c.texts.empty());
         EXPECT_EQ(c.texts.back(), shown);
-        EXPECT_LE(c.textWidth(c.texts.back(), 15), 200);
+        EXPECT_LE(c.measureText(c.texts.back(), 15), 200);
     }
 }
 

@@ -42,13 +42,13 @@ std::map<std::string, ArtDef, std::less<>> build() {
     // Buttons of the screens
     add(button("button_play", "PLAY", 240, 64));
     add(button("button_about", "ABOUT", 240, 56, ButtonStyle::Secondary));
-    add(button("button_social", "Follow the maker", 200, 48, ButtonStyle::Secondary));
-    add(button("button_music_profile", "Hear the music", 200, 48, ButtonStyle::Secondary));
+    add(button("button_social", "Follow the maker", 220, 48, ButtonStyle::Secondary));
+    add(button("button_music_profile", "Hear the music", 220, 48, ButtonStyle::Secondary));
     add(button("button_go", "GO!", 220, 72));
     add(button("button_next", "NEXT LEVEL", 260, 72));
     add(button("button_replay", "PLAY AGAIN", 260, 72));
     add(button("button_back", "BACK", 180, 56, ButtonStyle::Secondary));
-    add(button("button_collect", "SHARE & MENU", 280, 72));
+    add(button("button_collect", "SHARE & MENU", 320, 72));
     add(button("button_stop", "STOP", 200, 64));
     add(button("button_claim", "CLAIM PRIZE", 240, 64));
     add(button("button_bye", "BYE", 200, 56, ButtonStyle::Secondary));

@@ -83,6 +83,24 @@ void strokePolygon(Canvas& c, const std::vector<Point>& pts, double width, Color
     }
 }
 
+double fittedSize(Canvas& c, const std::string& s, double size, double maxWidth) {
+    if (maxWidth <= 0) return 0;
+    // Width grows about linearly with size; hinting may add a little, so check and step down.
+    for (int k = 0; k < 8; ++k) {
+        double w = c.measureText(s, size);
+        if (w <= maxWidth) return size;
+        size *= std::min(0.97, maxWidth / w);
+    }
+    return size;
+}
+
+void fitText(Canvas& c, const std::string& s, double x, double y, double maxWidth, double size, Color col, Align a,
+             double drop) {
+    size = fittedSize(c, s, size, maxWidth);
+    if (drop > 0) c.text(s, x, y + drop, size, Color{0x0d, 0x0c, 0x24, 150}, a);
+    c.text(s, x, y, size, col, a);
+}
+
 void shadowText(Canvas& c, const std::string& s, double x, double y, double size, Color col, Align a, double drop) {
     c.text(s, x, y + drop, size, Color{0x0d, 0x0c, 0x24, 150}, a);
     c.text(s, x, y, size, col, a);
@@ -140,14 +158,14 @@ std::vector<std::size_t> charStarts(const std::string& s) {
 
 std::string fitted(Canvas& c, const std::string& s, double size, double maxWidth) {
     std::string line = plainLine(s, kMostShown);
-    if (c.textWidth(line, size) <= maxWidth) return line;
+    if (c.measureText(line, size) <= maxWidth) return line;
     const std::string ellipsis = "\u2026";
     std::vector<std::size_t> at = charStarts(line);
     // The most characters that fit with the ellipsis after them.
     std::size_t lo = 0, hi = at.size() - 2;
     while (lo < hi) {
         std::size_t mid = (lo + hi + 1) / 2;
-        if (c.textWidth(line.substr(0, at[mid]) + ellipsis, size) <= maxWidth)
+        if (c.measureText(line.substr(0, at[mid]) + ellipsis, size) <= maxWidth)
             lo = mid;
         else
             hi = mid - 1;
@@ -161,7 +179,7 @@ std::size_t fittedStart(Canvas& c, const std::string& line, std::size_t end, dou
     std::size_t lo = 0, hi = at.size() - 1;
     while (lo < hi) {
         std::size_t mid = (lo + hi) / 2;
-        if (c.textWidth(line.substr(at[mid], end - at[mid]), size) <= maxWidth)
+        if (c.measureText(line.substr(at[mid], end - at[mid]), size) <= maxWidth)
             hi = mid;
         else
             lo = mid + 1;

@@ -22,6 +22,11 @@ std::vector<Point> heart(double cx, double cy, double size);
 void strokeRoundRect(Canvas& c, double x, double y, double w, double h, double r, double width, Color col);
 void strokePolygon(Canvas& c, const std::vector<Point>& pts, double width, Color col);
 
+// The size at which s is at most maxWidth wide: size itself when it fits, else shrunk until it does.
+double fittedSize(Canvas& c, const std::string& s, double size, double maxWidth);
+// Text at size, shrunk to fit maxWidth; with a shadow `drop` units below it when drop > 0.
+void fitText(Canvas& c, const std::string& s, double x, double y, double maxWidth, double size, Color col,
+             Align a = Align::Center, double drop = 0);
 // Text with a soft drop shadow below it.
 void shadowText(Canvas& c, const std::string& s, double x, double y, double size, Color col, Align a = Align::Center,
                 double drop = 3);

@@ -12,13 +12,14 @@ namespace {
 
 using namespace kit;
 
-// One colour per outer shape: a second cue besides the shape, never the only one.
+// One colour per outer shape: a second cue besides the shape, never the only one. Each stays at least 3:1
+// against the cream tile in luminance, so the figures read in greyscale too.
 constexpr Color kShapeFill[kFigureShapes] = {
     {0x2f, 0x86, 0xe6, 255},  // circle: blue
-    {0x1f, 0xa8, 0x78, 255},  // square: green
-    {0xf0, 0x6e, 0x24, 255},  // triangle: orange
+    {0x14, 0x94, 0x68, 255},  // square: green
+    {0xe0, 0x5a, 0x12, 255},  // triangle: orange
     {0x7c, 0x52, 0xd8, 255},  // hexagon: violet
-    {0xe8, 0xa4, 0x10, 255},  // star: amber
+    {0xbf, 0x78, 0x00, 255},  // star: amber
     {0x1c, 0x8f, 0xa8, 255},  // cross: teal
     {0xe2, 0x3e, 0x62, 255},  // heart: red
 };
@@ -68,16 +69,30 @@ void innerMark(Canvas& c, int mark, Color col) {
     }
 }
 
-// The look-alike mark of digit d: a dot (0-4) or a dash (5-9) at one of five angles between star points.
-void variantMark(Canvas& c, int d, Color col) {
-    double a = (36 + 72 * (d % 5)) * kPi / 180, sx = std::sin(a), cy = -std::cos(a);
+// The look-alike mark of digit d: a dot (0-4) or a dash (5-9) in the figure's own paint and outline, on its
+// rim at one of five spots between the star's points, as far out as the tile leaves room for. A thin cut of
+// tile colour sets it off from the figure, so it reads as a part, not a smudge.
+constexpr Point kVariantSpot[5] = {{24.7, -34}, {36.1, 11.7}, {0, 37}, {-36.1, 11.7}, {-24.7, -34}};
+constexpr double kDotR = 9, kDashHalfLong = 14, kDashHalfThick = 7, kCut = 1.8, kRim = 3.2;
+
+void variantMark(Canvas& c, int d, Color fill) {
+    Point p = kVariantSpot[d % 5];
+    Color rim = mix(fill, palette::ink, 0.55);
     if (d < 5) {
-        c.fillCircle(42 * sx, 42 * cy, 5, col);
-    } else {
-        // A short dash along the ring, so it never reads as a dot.
-        double tx = -cy * 6.5, ty = sx * 6.5;
-        c.line(42 * sx - tx, 42 * cy - ty, 42 * sx + tx, 42 * cy + ty, 4.6, col);
+        c.fillCircle(p.x, p.y, kDotR + kCut, palette::paper);
+        c.fillCircle(p.x, p.y, kDotR, rim);
+        c.fillCircle(p.x, p.y, kDotR - kRim, fill);
+        return;
     }
+    // Dashes run along the nearest edge of the tile: across at the top and bottom spots, upright at the sides.
+    bool upright = d % 5 == 1 || d % 5 == 3;
+    double hw = upright ? kDashHalfThick : kDashHalfLong, hh = upright ? kDashHalfLong : kDashHalfThick;
+    auto capsule = [&](double grow, Color col) {
+        c.fillRoundRect(p.x - hw - grow, p.y - hh - grow, 2 * (hw + grow), 2 * (hh + grow), kDashHalfThick + grow, col);
+    };
+    capsule(kCut, palette::paper);
+    capsule(0, rim);
+    capsule(-kRim, fill);
 }
 
 void tileFace(Canvas& c, double half) {
@@ -151,7 +166,7 @@ void drawLook(Canvas& c, FigureLook look, double size) {
     c.scale(1.25, 1.25);  // marks read better a little larger than their drawing box
     innerMark(c, look.mark, palette::white);
     c.restore();
-    if (look.variant >= 0) variantMark(c, look.variant, palette::ink);
+    if (look.variant >= 0) variantMark(c, look.variant, fill);
     c.restore();
 }
 

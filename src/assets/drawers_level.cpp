@@ -13,6 +13,10 @@ using namespace kit;
 
 constexpr int kClockRunEnd = 101;  // frames 1..101 run the time down; 102.. is time up
 constexpr Color kShadow{0x0d, 0x0c, 0x24, 120};
+// The board's rows lie between y 100 and 433 in the level; the banner stands above or below its middle.
+constexpr double kBoardMiddleY = 240;
+constexpr double kBannerHighY = 168;  // its stars clear row 3 (266) and below
+constexpr double kBannerLowY = 362;   // it clears row 2 (211) and above
 
 void clockFace(Canvas& c, double remaining, int frame) {
     // Colour and motion both warn: the pie turns gold then red, and in the last fifth the dial shakes.
@@ -39,7 +43,20 @@ void clockFace(Canvas& c, double remaining, int frame) {
     c.fillRoundRect(-6, -60, 12, 5, 2, pie);
 }
 
-void timeUp(Canvas& c, int frame) {
+enum class Ending { Time, Tries, Left };
+
+// Why the attempt ended, for the time-up frames: the lives display of the same level at its last frame means
+// the third wrong press did it; a clock that stands still on its first time-up frame was sent there when the
+// player left the window; otherwise the time ran out.
+Ending endingOf(const Clip& clock) {
+    const Clip* level = clock.parent();
+    const Clip* lives = level ? level->child("givybes") : nullptr;
+    if (lives && lives->currentFrame() >= 4) return Ending::Tries;
+    if (!clock.isPlaying() && clock.currentFrame() == kClockRunEnd + 1) return Ending::Left;
+    return Ending::Time;
+}
+
+void timeUp(Canvas& c, int frame, Ending why) {
     int t = frame - (kClockRunEnd + 1);  // 0..39
     double pulse = 1 + 0.06 * std::sin(t * 0.9) * std::exp(-t * 0.05);
     c.scale(pulse, pulse);
@@ -47,11 +64,33 @@ void timeUp(Canvas& c, int frame) {
     c.fillCircle(0, 0, 52, palette::ink);
     c.fillCircle(0, 0, 46, palette::rose);
     c.fillRoundRect(-9, -62, 18, 9, 3, palette::ink);
+    if (why == Ending::Left) {
+        // A window with an arrow leaving it.
+        c.fillRoundRect(-20, -34, 26, 24, 3, palette::white);
+        c.fillRoundRect(-17, -27, 20, 14, 1.5, palette::rose);
+        c.line(-12, -20, 12, -20, 7, palette::ink);
+        c.fillPolygon({{9, -29}, {22, -20}, {9, -11}}, palette::ink);
+        c.line(-10.5, -20, 12, -20, 3.6, palette::white);
+        c.fillPolygon({{11, -25.5}, {18.5, -20}, {11, -14.5}}, palette::white);
+        fitText(c, "YOU LEFT", 0, 5, 68, 15, palette::white);
+        fitText(c, "THE GAME", 0, 23, 64, 15, palette::white);
+        return;
+    }
+    if (why == Ending::Tries) {
+        // The lost life of the lives display, so the two say the same thing.
+        c.fillPolygon(heart(0, -21, 30), palette::ink);
+        strokePolygon(c, heart(0, -21, 30), 2.5, palette::white);
+        c.line(-5.5, -27.5, 5.5, -16.5, 3.2, palette::white);
+        c.line(5.5, -27.5, -5.5, -16.5, 3.2, palette::white);
+        fitText(c, "OUT OF", 0, 5, 68, 15, palette::white);
+        fitText(c, "TRIES!", 0, 23, 60, 16, palette::white);
+        return;
+    }
     // An hourglass shape says "empty" without relying on the red.
     c.fillPolygon({{-14, -30}, {14, -30}, {2, -16}, {2, -14}, {-2, -14}, {-2, -16}}, palette::white);
     c.fillPolygon({{-2, -14}, {2, -14}, {2, -12}, {14, 2}, {-14, 2}, {-2, -12}}, withAlpha(palette::white, 0.35));
-    c.text("TIME", 0, 13, 17, palette::white, Align::Center);
-    c.text("UP!", 0, 32, 17, palette::white, Align::Center);
+    fitText(c, "TIME", 0, 13, 70, 17, palette::white);
+    fitText(c, "UP!", 0, 32, 66, 17, palette::white);
 }
 
 void lives(Canvas& c, int lost) {
@@ -81,7 +120,7 @@ void drawClock(Canvas& c, const Clip& clip) {
     if (f <= kClockRunEnd)
         clockFace(c, double(kClockRunEnd - f) / (kClockRunEnd - 1), f);
     else
-        timeUp(c, f);
+        timeUp(c, f, endingOf(clip));
     c.restore();
 }
 
@@ -89,15 +128,25 @@ void drawSuccess(Canvas& c, const Clip& clip) {
     int f = clip.currentFrame();
     if (f <= 1) return;  // idle
     double t = (f - 2) / 27.0;
-    // A burst of stars flying out from the found tile's side of the board.
+    // The found tile stays in view: the stars burst from it and the banner stands in the half of the board
+    // it is not in. The success marker, beside this clip in the level, says where it is.
+    const Clip* level = clip.parent();
+    const Clip* found = level ? level->child("suradimui2") : nullptr;
+    Point from{0, 0};
+    double bannerY = 0;
+    if (found && found->visible()) {
+        from = {found->x() - clip.x(), found->y() - clip.y()};
+        bannerY = (found->y() < kBoardMiddleY ? kBannerLowY : kBannerHighY) - clip.y();
+    }
     for (int k = 0; k < 14; ++k) {
         double a = (k * 360.0 / 14 + 11) * kPi / 180;
-        double r = 40 + 230 * easeOut(t * 1.3) * (0.75 + 0.25 * ((k * 7) % 4) / 3.0);
+        // They start clear of the found tile and its marker.
+        double r = 72 + 210 * easeOut(t * 1.3) * (0.75 + 0.25 * ((k * 7) % 4) / 3.0);
         double fade = 1 - clamp01((t - 0.55) / 0.45);
         double sz = 9 + (k % 3) * 4;
         Color col = k % 2 ? palette::gold : palette::white;
         c.save();
-        c.translate(r * std::sin(a), -r * std::cos(a) * 0.8);
+        c.translate(from.x + r * std::sin(a), from.y - r * std::cos(a) * 0.8);
         c.rotate(t * 240 + k * 30);
         c.fillPolygon(star(0, 0, sz, sz * 0.45, 5), withAlpha(col, fade));
         c.restore();
@@ -105,13 +154,14 @@ void drawSuccess(Canvas& c, const Clip& clip) {
     // The banner pops in with a small overshoot and stays.
     double pop = t < 0.25 ? easeOut(t / 0.25) * 1.15 : 1.15 - 0.15 * clamp01((t - 0.25) / 0.15);
     c.save();
+    c.translate(0, bannerY);
     c.scale(pop, pop);
     c.fillRoundRect(-170, -40, 340, 88, 26, kShadow);
     c.fillRoundRect(-170, -46, 340, 88, 26, palette::ink);
     c.fillRoundRect(-164, -40, 328, 76, 22, palette::gold);
     c.fillRoundRect(-164, -40, 328, 34, 22, Color{0xff, 0xde, 0x7a, 255});
     c.fillRect(-164, -16, 328, 12, palette::gold);
-    c.text("WELL DONE!", 0, -1, 42, palette::ink, Align::Center);
+    fitText(c, "WELL DONE!", 0, -1, 280, 42, palette::ink);
     for (int k = 0; k < 3; ++k) {
         double show = clamp01((t - 0.3 - 0.1 * k) / 0.12);
         if (show <= 0) continue;

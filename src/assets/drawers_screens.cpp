@@ -75,7 +75,7 @@ void levelBackdrop(Canvas& c, int level) {
     if (level == 10)
         c.text("Shake: press Space", 200, 37, 17, palette::gold, Align::Left);
     else if (level == 12)
-        c.text("Tap a shell to peek", 200, 37, 15, withAlpha(palette::white, 0.6), Align::Left);
+        c.text("Click a shell to peek", 200, 37, 15, withAlpha(palette::white, 0.6), Align::Left);
     else
         c.text(level < 10 ? "Find the target's twin!" : "Look very closely!", 200, 37, 15,
                withAlpha(palette::white, 0.6), Align::Left);
@@ -104,25 +104,37 @@ void goScreen(Canvas& c, int order) {
 
 void preGame(Canvas& c) {
     backdrop(c, 3);
-    heading(c, "How to play", 48, 36);
-    card(c, 110, 80, 580, 190, 24);
-    // A small picture of the rule: the target on the left, one matching tile among others.
+    heading(c, "How to play", 46, 36);
+    card(c, 110, 76, 580, 206, 24);
+    // A small picture of the rule: the target on the left, its twin among other tiles, and a look-alike
+    // that differs by one mark.
     c.save();
-    c.translate(200, 160);
+    c.translate(200, 146);
     c.fillRoundRect(-44, -44, 88, 88, 16, palette::gold);
     c.fillRoundRect(-38, -38, 76, 76, 12, palette::paper);
     drawFigure(c, 23, 76);
     c.restore();
-    c.text("target", 200, 220, 14, withAlpha(palette::white, 0.7), Align::Center);
-    c.fillPolygon({{262, 148}, {300, 148}, {300, 136}, {322, 160}, {300, 184}, {300, 172}, {262, 172}}, palette::gold);
-    const int figs[8] = {9, 31, 23, 16, 44, 37, 52, 29};
+    c.text("target", 200, 204, 14, withAlpha(palette::white, 0.7), Align::Center);
+    c.fillPolygon({{262, 134}, {300, 134}, {300, 122}, {322, 146}, {300, 170}, {300, 158}, {262, 158}}, palette::gold);
+    const int figs[8] = {9, 31, 23, 16, 44, 231, 52, 29};  // 231: figure 23 with a mark
     for (int k = 0; k < 8; ++k) {
-        double x = 370 + (k % 4) * 66, y = 128 + (k / 4) * 64;
-        miniTile(c, x, y, figs[k], 54);
-        if (figs[k] == 23) strokeRoundRect(c, x - 31, y - 31, 62, 62, 11, 4, palette::mint);
+        double x = 370 + (k % 4) * 66, y = 118 + (k / 4) * 62;
+        miniTile(c, x, y, figs[k], 52);
+        if (figs[k] == 23) strokeRoundRect(c, x - 30, y - 30, 60, 60, 11, 4, palette::mint);
+        if (figs[k] == 231) {
+            strokeRoundRect(c, x - 30, y - 30, 60, 60, 11, 3, withAlpha(palette::rose, 0.9));
+            c.fillCircle(x + 24, y - 24, 10, palette::ink);
+            c.fillCircle(x + 24, y - 24, 8.5, palette::rose);
+            c.line(x + 20.5, y - 27.5, x + 27.5, y - 20.5, 2.6, palette::white);
+            c.line(x + 27.5, y - 27.5, x + 20.5, y - 20.5, 2.6, palette::white);
+        }
     }
-    body(c, "Find the tile that matches the figure!", 250, 20);
-    body(c, "Be quick before the clock runs out. Three wrong taps and it's over.", 288, 15, 0.7);
+    fitText(c, "Click the tile that matches the target!", 400, 236, 540, 20, withAlpha(palette::white, 0.9));
+    fitText(c, "A twin matches exactly, every little mark included.", 400, 262, 540, 16,
+            withAlpha(palette::gold, 0.95));
+    fitText(c, "Be quick before the clock runs out. Three wrong clicks and it's over.", 400, 404, 700, 15,
+            withAlpha(palette::white, 0.7));
+    fitText(c, "Leaving the game's window loses the level.", 400, 430, 700, 15, withAlpha(palette::white, 0.7));
 }
 
 void mainMenu(Canvas& c) {
@@ -158,8 +170,9 @@ void gameOver(Canvas& c) {
     backdrop(c, 26);
     card(c, 170, 70, 460, 210, 28);
     heading(c, "GAME OVER", 130, 54, palette::rose);
-    body(c, "Out of time or out of tries.", 196, 20);
-    body(c, "Give it another go!", 232, 18, 0.7);
+    body(c, "Out of time or out of tries.", 190, 20);
+    body(c, "Leaving the window ends a level too.", 220, 16, 0.7);
+    body(c, "Give it another go!", 250, 18, 0.7);
 }
 
 void complete(Canvas& c) {
@@ -330,7 +343,7 @@ void buttonFace(Canvas& c, const std::string& label, double w, double h, ButtonS
         c.fillCircle(0, 0, rr, palette::ink);
         c.fillCircle(0, 0, rr - 3, base);
         c.fillEllipse(0, -rr * 0.35, rr * 0.6, rr * 0.35, withAlpha(top, 0.8));
-        c.text(label, 0, 0, rr * 0.7, text, Align::Center);
+        c.text(label, 0, 0, fittedSize(c, label, rr * 0.7, rr * 1.3), text, Align::Center);
         return;
     }
     c.fillRoundRect(x, y + 5, w, h, r, kShadow);
@@ -338,7 +351,8 @@ void buttonFace(Canvas& c, const std::string& label, double w, double h, ButtonS
     c.fillRoundRect(x + 3, y + 3, w - 6, h - 6, r - 3, mix(base, palette::ink, 0.3));
     c.fillRoundRect(x + 3, y + 3, w - 6, h - 10, r - 3, base);
     c.fillRoundRect(x + 10, y + 6, w - 20, (h - 10) * 0.38, (h - 10) * 0.19, withAlpha(top, 0.7));
-    double size = std::min(h * 0.42, 30.0);
+    // The label keeps clear of the rounded ends: shrunk to fit rather than run into them.
+    double size = fittedSize(c, label, std::min(h * 0.42, 30.0), w - 2 * (r * 0.55 + 6));
     c.text(label, 0, -2 + 1.5, size, Color{0x0d, 0x0c, 0x24, 90}, Align::Center);
     c.text(label, 0, -2, size, text, Align::Center);
 }
@@ -378,11 +392,11 @@ void drawInputField(Canvas& c, const Clip& clip, double w, double h) {
     std::string before = plainLine(t.substr(0, caret), 1000), after = plainLine(t.substr(caret), 1000);
     std::string line = before + after;
     // Text cut after the caret ends in an ellipsis: the stretch up to the caret leaves room for it.
-    double upToCaret = after.empty() ? room : room - c.textWidth("\u2026", size);
+    double upToCaret = after.empty() ? room : room - c.measureText("\u2026", size);
     std::size_t start = kit::fittedStart(c, line, before.size(), size, upToCaret);
     c.text(kit::fitted(c, line.substr(start), size, room), left, 0, size, palette::ink, Align::Left);
     if (field->focused) {
-        double cx = left + c.textWidth(line.substr(start, before.size() - start), size);
+        double cx = left + c.measureText(line.substr(start, before.size() - start), size);
         c.fillRect(cx, -h * 0.3, 2, h * 0.6, palette::ink);
     }
 }

@@ -9,8 +9,8 @@
 namespace morvane::assets {
 
 // Figures 2..64 are the base set: 7 outer shapes x 9 inner marks, shape changing with every number so
-// consecutive frames visibly differ. A variant adds a small mark for a digit on a ring around the figure:
-// a dot (0-4) or a dash (5-9) at one of five angles.
+// consecutive frames visibly differ. A variant adds a mark for a digit on the figure's rim, in the figure's
+// own paint: a dot (0-4) or a dash (5-9) at one of five spots.
 //
 // A level's table holds base figure i + 2 at entry i, except where the level replaced it by a larger number;
 // the replacement must pass for the figure it replaced, so in that level it is drawn as base i + 2 with

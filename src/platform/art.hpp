@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvane {
@@ -26,6 +27,11 @@ struct Bounds {
 
 enum class Align { Left, Center, Right };
 
+// How wide text(s, ..., size, ...) comes out, in the same units as size, for the game's face (a bold sans):
+// never narrower than the real thing, so what fits by this estimate fits on screen. Canvases without a font
+// measure with it.
+double estimateTextWidth(std::string_view s, double size);
+
 // Implemented by the SDL backend; the headless backend draws nothing.
 class Canvas {
 public:
@@ -46,8 +52,8 @@ public:
     virtual void arc(double cx, double cy, double r, double startDeg, double endDeg, double width, Color c) = 0;
     // Text anchored at (x, y): horizontally by align, vertically centred on y.
     virtual void text(const std::string& s, double x, double y, double size, Color c, Align align) = 0;
-    // How wide text() would draw s, in local units; 0 where nothing is drawn.
-    virtual double textWidth(const std::string& /*s*/, double /*size*/) { return 0; }
+    // The width text(s, ..., size, ...) takes, in local units.
+    virtual double measureText(const std::string& s, double size) { return estimateTextWidth(s, size); }
     // A decoded remote image (ad slots), scaled into the rectangle.
     virtual void image(const std::string& imageKey, double x, double y, double w, double h) = 0;
     // A picture that comes out the same whenever it is drawn under this key: a backend may draw it once

@@ -22,11 +22,14 @@
 
 #include "assets/sounds.hpp"
 #include "platform/clip.hpp"
+#include "platform/sdl/canvas.hpp"
 #include "platform/sdl/curl_network.hpp"
 #include "platform/sdl/desktop_system.hpp"
+#include "platform/sdl/diagnostics.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/mixer_sound_bank.hpp"
 #include "platform/sdl/shake.hpp"
+#include "platform/sdl/software_target.hpp"
 #include "platform/stage.hpp"
 
 namespace morvane {
@@ -528,6 +531,67 @@ TEST(Downloads, NothingIsToldAfterClose) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_FALSE(r.done);
+}
+
+TEST(Text, TheHeadlessEstimateNeverFallsShortOfTheFace) {
+    // What fits by the estimate (the art tests measure with it) must fit on screen at any window size.
+    SoftwareTarget target(800, 480);
+    ASSERT_TRUE(target.ok()) << target.error();
+    if (target.font().empty()) GTEST_SKIP() << "no font here";
+    SdlCanvas canvas(target.renderer(), target.font());
+    std::vector<std::string> texts{"Follow the maker", "SHARE & MENU", "WELL DONE!", "OUT OF", "TRIES!",
+                                   "A twin matches exactly, every little mark included.", "iiiilll...", "WWWMMM",
+                                   "caf\xc3\xa9 \xe2\x82\xac 12"};
+    std::string ascii;
+    for (char ch = ' '; ch <= '~'; ++ch) {
+        ascii += ch;
+        texts.push_back(std::string(3, ch));
+    }
+    texts.push_back(ascii);
+    // At the stage's size and larger windows; texts are 8 px and more there.
+    for (double zoom : {1.0, 1.17, 1.35, 1.6, 2.0, 2.5}) {
+        canvas.beginFrame(0, 0, zoom);
+        for (double size : {8.0, 9.5, 11.0, 12.5, 14.0, 15.0, 17.0, 20.0, 24.0, 30.0, 42.0, 74.0})
+            for (const std::string& s : texts)
+                EXPECT_LE(canvas.measureText(s, size), estimateTextWidth(s, size)) << s << " at " << size << " x" << zoom;
+    }
+}
+
+// stderr into a file while f runs; what was written.
+template <class F>
+std::string stderrOf(F f) {
+    TempDir dir;
+    auto file = dir.path / "stderr";
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    FILE* sink = std::fopen(file.c_str(), "w");
+    dup2(fileno(sink), STDERR_FILENO);
+    f();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::fclose(sink);
+    std::ifstream in(file);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Diagnostics, LinksThatFailSpeakOnlyWhenAskedTo) {
+    TempDir dir;
+    auto tryLinks = [&] {
+        DesktopSystem(dir.path / "missing").launch("https://example.com/");
+        DesktopSystem(dir.path / "missing").launch("javascript:alert(1)");
+    };
+    setVerbose(false);
+    EXPECT_EQ(stderrOf(tryLinks), "");
+    setVerbose(true);
+    std::string loud = stderrOf(tryLinks);
+    setVerbose(false);
+    EXPECT_NE(loud.find("morvane: cannot start "), std::string::npos) << loud;
+    EXPECT_NE(loud.find("morvane: refusing to open"), std::string::npos) << loud;
+    // What the player must know is told either way.
+    EXPECT_EQ(stderrOf([] { tell("no font found"); }), "morvane: no font found\n");
 }
 
 }  // namespace

@@ -629,16 +629,17 @@ void SdlCanvas::text(const std::string& s, double x, double y, double size, Colo
     impl_->texturedQuad(e->tex, left, y - lh / 2, lw, lh, c.a);
 }
 
-double SdlCanvas::textWidth(const std::string& s, double size) {
+double SdlCanvas::measureText(const std::string& s, double size) {
     if (s.empty() || size <= 0) return 0;
     double k = impl_->cur.scaleFactor();
+    if (k < 1e-6) return estimateTextWidth(s, size);
     int px = std::clamp(int(std::lround(size * k)), 4, 400);
     auto key = std::make_pair(s, px);
     auto it = impl_->widths.find(key);
     if (it == impl_->widths.end()) {
         TTF_Font* f = impl_->font(px);
         int w = 0, h = 0;
-        if (!f || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) w = 0;
+        if (!f || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return estimateTextWidth(s, size);
         // Fitting asks the same few prefixes every frame; a full table starts over.
         if (impl_->widths.size() >= 4 * kTextCacheMax) impl_->widths.clear();
         it = impl_->widths.emplace(std::move(key), w).first;

@@ -37,7 +37,8 @@ public:
     void strokeCircle(double cx, double cy, double r, double width, Color c) override;
     void arc(double cx, double cy, double r, double startDeg, double endDeg, double width, Color c) override;
     void text(const std::string& s, double x, double y, double size, Color c, Align align) override;
-    double textWidth(const std::string& s, double size) override;
+    // Measured with the font at the size text() would rasterise; the estimate when there is no font.
+    double measureText(const std::string& s, double size) override;
     void image(const std::string& imageKey, double x, double y, double w, double h) override;
     // Drawn once per key and output scale into a texture (a bounded, least-recently-used set), then copied
     // with the current translation, scale and rotation; drawn directly when render targets fail.

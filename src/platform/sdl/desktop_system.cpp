@@ -45,7 +45,8 @@ bool DesktopSystem::launch(const std::string& url, LinkUse use) {
     posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) {
-        tell("cannot start " + prog + ": " + std::strerror(rc));
+        // The player sees that nothing opened; the why is for whoever asked for diagnostics.
+        diagnose("cannot start " + prog + ": " + std::strerror(rc));
         return false;
     }
     children_.push_back(pid);
