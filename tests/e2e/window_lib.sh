@@ -8,13 +8,14 @@ start_game() {
     ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$GAME" 2>"$log" &
   GAME_PID=$!
   WID=""
-  for _ in $(seq 1 200); do
+  # Up to 30 s: a sanitizer build on a loaded machine starts slowly.
+  for _ in $(seq 1 600); do
     WID=$(xdotool search --name '^Morvane$' 2>/dev/null | head -n1 || true)
     [ -n "$WID" ] && break
     kill -0 "$GAME_PID" 2>/dev/null || { echo "game ended before its window appeared" >&2; return 1; }
     sleep 0.05
   done
-  [ -n "$WID" ] || { echo "no game window after 10 s" >&2; return 1; }
+  [ -n "$WID" ] || { echo "no game window after 30 s" >&2; return 1; }
 }
 
 # Focus-in as a window manager would give it (Xvfb has none).

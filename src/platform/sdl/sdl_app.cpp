@@ -18,6 +18,7 @@
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/mixer_sound_bank.hpp"
 #include "platform/sdl/shake.hpp"
+#include "platform/sdl/window_watch.hpp"
 #include "platform/stage.hpp"
 #include "shell/game.hpp"
 
@@ -310,7 +311,8 @@ int DesktopGame::run() {
 }  // namespace
 
 int runDesktopGame(const DesktopOptions& options) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+    // Audio starts apart, in the sound bank: a broken sound set-up leaves the game running silent.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "morvane: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
@@ -323,6 +325,7 @@ int runDesktopGame(const DesktopOptions& options) {
         SDL_Quit();
         return 1;
     }
+    WindowWatch watch(window.get());  // a window destroyed from outside becomes a quit event
     SDL_SetWindowMinimumSize(window.get(), 200, 120);
     std::unique_ptr<SDL_Renderer, SdlDeleter> renderer(
         SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
@@ -330,6 +333,7 @@ int runDesktopGame(const DesktopOptions& options) {
     if (!renderer) {
         std::fprintf(stderr, "morvane: cannot create a renderer: %s\n", SDL_GetError());
         window.reset();
+        watch.release();
         SDL_Quit();
         return 1;
     }
@@ -340,6 +344,7 @@ int runDesktopGame(const DesktopOptions& options) {
     }
     renderer.reset();
     window.reset();
+    watch.release();
     SDL_Quit();
     return status;
 }
