@@ -41,8 +41,18 @@ int mixerLoops(std::int32_t loops) {
 }
 
 MixerSoundBank::MixerSoundBank() {
+    // Audio is started here, apart from video: a missing or misspelt driver only silences the game.
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            std::fprintf(stderr, "morvane: cannot start audio (%s), running silent\n", SDL_GetError());
+            return;
+        }
+        ownsAudio_ = true;
+    }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         std::fprintf(stderr, "morvane: no audio device (%s), running silent\n", Mix_GetError());
+        if (ownsAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ownsAudio_ = false;
         return;
     }
     open_ = true;
@@ -63,6 +73,7 @@ MixerSoundBank::~MixerSoundBank() {
     for (auto& [k, c] : chunks_)
         if (c) Mix_FreeChunk(c);
     Mix_CloseAudio();
+    if (ownsAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void MixerSoundBank::loadAll() {

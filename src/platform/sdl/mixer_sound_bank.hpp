@@ -18,7 +18,7 @@ int mixerLoops(std::int32_t loops);
 
 class MixerSoundBank final : public SoundBank {
 public:
-    // Opens the audio device; without one the bank stays silent and says so once.
+    // Starts SDL's audio and opens the device; without either the bank stays silent and says so once.
     MixerSoundBank();
     ~MixerSoundBank() override;
     MixerSoundBank(const MixerSoundBank&) = delete;
@@ -36,6 +36,7 @@ private:
     Mix_Chunk* chunkFrom(const std::string& asset, double fromMs);
 
     bool open_ = false;
+    bool ownsAudio_ = false;  // started the audio subsystem, so quits it
     int rate_ = 44100;
     std::uint16_t format_ = 0;
     int channels_ = 2;
