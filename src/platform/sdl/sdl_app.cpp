@@ -325,7 +325,6 @@ int runDesktopGame(const DesktopOptions& options) {
         SDL_Quit();
         return 1;
     }
-    WindowWatch watch(window.get());  // a window destroyed from outside becomes a quit event
     SDL_SetWindowMinimumSize(window.get(), 200, 120);
     std::unique_ptr<SDL_Renderer, SdlDeleter> renderer(
         SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
@@ -333,10 +332,10 @@ int runDesktopGame(const DesktopOptions& options) {
     if (!renderer) {
         std::fprintf(stderr, "morvane: cannot create a renderer: %s\n", SDL_GetError());
         window.reset();
-        watch.release();
         SDL_Quit();
         return 1;
     }
+    WindowWatch watch(window.get());  // a window destroyed from outside becomes a quit event
     int status = 0;
     {
         DesktopGame game(window.get(), renderer.get(), options);
@@ -345,7 +344,8 @@ int runDesktopGame(const DesktopOptions& options) {
     renderer.reset();
     window.reset();
     watch.release();
-    SDL_Quit();
+    // Closing SDL's displays would still report requests that named a vanished window, past any handler of ours.
+    if (!watch.gone()) SDL_Quit();
     return status;
 }
 

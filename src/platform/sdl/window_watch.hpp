@@ -7,7 +7,8 @@ namespace morvane {
 
 class WindowWatch {
 public:
-    // Does nothing off X11 (Wayland, the dummy driver).
+    // After the renderer is made: an OpenGL renderer has SDL make the X window anew. Does nothing off X11
+    // (Wayland, the dummy driver).
     explicit WindowWatch(SDL_Window* window);
     ~WindowWatch();
     WindowWatch(const WindowWatch&) = delete;
