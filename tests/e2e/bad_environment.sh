@@ -48,6 +48,7 @@ case "$case_name" in
 esac
 
 start_game "$log"
+trap 'kill "$GAME_PID" 2>/dev/null || true' EXIT  # a failed check must not leave the game running
 focus_in
 if [ "$case_name" = window_destroyed ]; then
   wait_title

@@ -37,10 +37,12 @@ std::string findFont(bool bold) {
     // The player's choice is taken as it is: when it cannot be opened the canvas says so and uses its own face.
     if (const char* chosen = std::getenv("MORVANE_FONT"); chosen && *chosen) return chosen;
     std::string path;
-    if (FcInit()) {
-        FcConfig* config = FcConfigGetCurrent();
+    // A configuration of our own, destroyed after the one look-up: fontconfig's global one would stay allocated
+    // for the life of the process.
+    if (FcConfig* config = FcInitLoadConfigAndFonts()) {
         path = match(config, bold ? "DejaVu Sans:bold" : "DejaVu Sans");
         if (path.empty()) path = match(config, bold ? "sans-serif:bold" : "sans-serif");
+        FcConfigDestroy(config);
     }
     static const char* const kWellKnown[][2] = {
         {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
