@@ -47,7 +47,7 @@ case "$case_name" in
   *) echo "unknown case $case_name" >&2; exit 2 ;;
 esac
 
-start_game "$log"
+start_game "$log" || fail "no game window"
 trap 'kill "$GAME_PID" 2>/dev/null || true' EXIT  # a failed check must not leave the game running
 focus_in
 if [ "$case_name" = window_destroyed ]; then
