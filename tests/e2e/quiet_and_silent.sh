@@ -11,7 +11,7 @@ log=$out/quiet_and_silent.log
 
 fail() { echo "FAIL: $*" >&2; echo "--- game log:" >&2; cat "$log" >&2; kill "$GAME_PID" 2>/dev/null || true; exit 1; }
 
-GAME_ARGS="" READY_LINE='^morvane: no audio device .*running silent$' SDL_AUDIODRIVER=no-such-driver start_game "$log" ||
+GAME_ARGS="" READY_LINE='^morvane: (cannot start audio|no audio device) .*running silent$' SDL_AUDIODRIVER=no-such-driver start_game "$log" ||
   fail "no window, or no word of the missing sound"
 focus_in
 press_key Escape

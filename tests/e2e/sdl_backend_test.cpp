@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "platform/sdl/curl_network.hpp"
 #include "platform/sdl/desktop_system.hpp"
 #include "platform/sdl/diagnostics.hpp"
+#include "platform/sdl/fonts_fallback.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/mixer_sound_bank.hpp"
 #include "platform/sdl/shake.hpp"
@@ -382,6 +384,75 @@ TEST(Images, OnlySaneSizedPngsDecode) {
         std::string(png).replace(12, 4, "IEND"),
     };
     for (const std::string& body : rejected) EXPECT_EQ(decodeImage(body, 4096), nullptr) << body.size() << " bytes";
+}
+
+// The box of the lit pixels of a text drawn white on black, centred on (100, 30) of a 200x60 surface.
+struct Ink {
+    int pixels = 0, x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+};
+Ink inkOf(const std::string& fontPath, const std::string& text) {
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 200, 60, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+    Ink ink;
+    {
+        SdlCanvas canvas(r, fontPath);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        canvas.beginFrame(0, 0, 1);
+        canvas.text(text, 100, 30, 24, Color{255, 255, 255, 255}, Align::Center);
+        SDL_RenderPresent(r);
+    }
+    for (int y = 0; y < surf->h; ++y)
+        for (int x = 0; x < surf->w; ++x) {
+            auto px = static_cast<const std::uint32_t*>(surf->pixels)[y * surf->pitch / 4 + x];
+            if (((px >> 16) & 0xff) < 128) continue;
+            ++ink.pixels;
+            ink.x0 = std::min(ink.x0, x), ink.x1 = std::max(ink.x1, x);
+            ink.y0 = std::min(ink.y0, y), ink.y1 = std::max(ink.y1, y);
+        }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surf);
+    return ink;
+}
+
+TEST(Text, TheBuiltInFaceDrawsWhereTheFontWouldWhenNoFontOpens) {
+    const std::string font = findFont();
+    ASSERT_FALSE(font.empty()) << "the tests need a font (fonts-dejavu-core)";
+    Ink real = inkOf(font, "PLAY 123");
+    for (const std::string& missing : {std::string(), std::string("/nonexistent/font.ttf")}) {
+        Ink own = inkOf(missing, "PLAY 123");
+        ASSERT_GT(own.pixels, 150) << missing;
+        // Centred the same way and about as wide and tall as the font's letters.
+        EXPECT_NEAR((own.x0 + own.x1) / 2.0, (real.x0 + real.x1) / 2.0, 6) << missing;
+        EXPECT_NEAR((own.y0 + own.y1) / 2.0, (real.y0 + real.y1) / 2.0, 4) << missing;
+        EXPECT_NEAR(own.x1 - own.x0, real.x1 - real.x0, (real.x1 - real.x0) * 0.35) << missing;
+        EXPECT_NEAR(own.y1 - own.y0, real.y1 - real.y0, 5) << missing;
+    }
+}
+
+TEST(Text, TheBuiltInFaceHasAShapeForEveryCharacter) {
+    for (char c = '!'; c <= '~'; ++c) {
+        StrokeText t = fallbackText(std::string(1, c), 10);
+        EXPECT_FALSE(t.strokes.empty()) << c;
+        EXPECT_GT(t.width, 0) << c;
+        for (const auto& line : t.strokes)
+            for (const Point& p : line) {
+                EXPECT_GE(p.x, 0) << c;
+                EXPECT_LE(p.x, t.width + 0.01) << c;
+                EXPECT_LT(std::fabs(p.y), 10) << c;
+            }
+    }
+    // Accented letters as their base letter; other scripts, broken UTF-8 and control bytes as one box each.
+    const std::pair<const char*, const char*> same[] = {
+        {"\xC4\x85\xC5\xBEuolas", "azuolas"}, {"\xC3\x89t\xC3\xA9", "Ete"}, {"\xE2\x98\x83", "\x01"},
+        {"\xFF", "\x01"}, {"\xE2\x98", "\x01"},
+    };
+    for (const auto& [text, plain] : same) {
+        StrokeText a = fallbackText(text, 10), b = fallbackText(plain, 10);
+        EXPECT_EQ(a.strokes.size(), b.strokes.size()) << text;
+        EXPECT_DOUBLE_EQ(a.width, b.width) << text;
+    }
+    EXPECT_TRUE(fallbackText("", 10).strokes.empty());
 }
 
 struct Result {

@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <list>
 #include <map>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/sdl/fonts_fallback.hpp"
 
 namespace morvane {
 namespace {
@@ -149,6 +152,7 @@ struct SdlCanvas::Impl {
     Affine cur;
     std::vector<Affine> stack;
     std::map<int, TTF_Font*> fonts;
+    bool fontWarned = false;
     std::map<TextKey, TextEntry> texts;
     std::list<TextKey> lru;  // most recent first
     std::map<std::pair<std::string, int>, int> widths;  // measured text, in output pixels
@@ -323,7 +327,40 @@ struct SdlCanvas::Impl {
         TTF_Font* f = fontPath.empty() ? nullptr : TTF_OpenFont(fontPath.c_str(), px);
         if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
         fonts[px] = f;  // a failure is remembered too: no retry every frame
+        if (!f && !fontWarned) {
+            fontWarned = true;
+            std::string why = fontPath.empty() ? std::string("none found") : fontPath + ": " + TTF_GetError();
+            std::fprintf(stderr, "morvane: no usable font (%s), drawing text with the built-in face\n", why.c_str());
+        }
         return f;
+    }
+
+    // The built-in face's strokes in one batch, so a translucent text blends once where strokes cross.
+    void strokeText(const StrokeText& t, double left, double y, Color c) {
+        if (c.a == 0) return;
+        std::uint8_t alpha = c.a;
+        c.a = 255;
+        float half = std::max(0.5f, float(t.strokeWidth * cur.scaleFactor() / 2));
+        for (const std::vector<Point>& line : t.strokes)
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                // A lone point is a dot; every segment gets square ends that cover the joints.
+                V2 p = dev(left + line[i].x, y + line[i].y);
+                V2 q = i + 1 < line.size() ? dev(left + line[i + 1].x, y + line[i + 1].y) : p;
+                if (i + 1 == line.size() && line.size() > 1) break;
+                V2 d = normalised(q - p);
+                if (d.x == 0 && d.y == 0) d = {1, 0};
+                V2 n{-d.y, d.x};
+                V2 a0 = p - d * half + n * half, a1 = q + d * half + n * half;
+                V2 b0 = p - d * half - n * half, b1 = q + d * half - n * half;
+                V2 ao0 = a0 + n * kFringe, ao1 = a1 + n * kFringe, bo0 = b0 - n * kFringe, bo1 = b1 - n * kFringe;
+                tri(vert(a0, c, 255), vert(a1, c, 255), vert(b1, c, 255));
+                tri(vert(a0, c, 255), vert(b1, c, 255), vert(b0, c, 255));
+                tri(vert(a0, c, 255), vert(a1, c, 255), vert(ao1, c, 0));
+                tri(vert(a0, c, 255), vert(ao1, c, 0), vert(ao0, c, 0));
+                tri(vert(b0, c, 255), vert(b1, c, 255), vert(bo1, c, 0));
+                tri(vert(b0, c, 255), vert(bo1, c, 0), vert(bo0, c, 0));
+            }
+        flush(alpha);
     }
 
     TextEntry* textTexture(const std::string& s, int px, Color c) {
@@ -622,7 +659,13 @@ void SdlCanvas::text(const std::string& s, double x, double y, double size, Colo
     double k = impl_->cur.scaleFactor();
     int px = std::clamp(int(std::lround(size * k)), 4, 400);
     TextEntry* e = impl_->textTexture(s, px, c);
-    if (!e) return;
+    if (!e) {
+        // No font, or one that cannot draw this text: the built-in face draws it instead.
+        StrokeText t = fallbackText(s, size);
+        double left = align == Align::Left ? x : align == Align::Center ? x - t.width / 2 : x - t.width;
+        impl_->strokeText(t, left, y, c);
+        return;
+    }
     // The texture is at output resolution; in local units it spans w/k by h/k.
     double lw = e->w / k, lh = e->h / k;
     double left = align == Align::Left ? x : align == Align::Center ? x - lw / 2 : x - lw;

@@ -49,7 +49,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// A sans-serif TrueType font found through fontconfig (DejaVu Sans on Debian); empty when none.
+// The font the game draws with: $MORVANE_FONT, else a sans-serif TrueType font found through fontconfig or at a
+// well-known path (DejaVu Sans on Debian); empty when none. The canvas falls back on its built-in face.
 std::string findFont(bool bold = true);
 
 }  // namespace morvane

@@ -105,8 +105,18 @@ MixerSoundBank::MixerSoundBank(SoundSource source, MsClock clock) : clock_(std::
             return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         };
     }
+    // Audio is started here, apart from video: a missing or misspelt driver only silences the game.
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            tell(std::string("cannot start audio (") + SDL_GetError() + "), running silent");
+            return;
+        }
+        ownsAudio_ = true;
+    }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         tell(std::string("no audio device (") + Mix_GetError() + "), running silent");
+        if (ownsAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ownsAudio_ = false;
         return;
     }
     open_ = true;
@@ -139,6 +149,7 @@ MixerSoundBank::~MixerSoundBank() {
         if (c) Mix_FreeChunk(c);
     for (Mix_Chunk* c : lateLoops_) Mix_FreeChunk(c);
     Mix_CloseAudio();
+    if (ownsAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void MixerSoundBank::poll() {

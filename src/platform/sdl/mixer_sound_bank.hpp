@@ -65,6 +65,7 @@ private:
     bool playChunk(Mix_Chunk* c, int mixLoops, int ticks);
 
     bool open_ = false;
+    bool ownsAudio_ = false;  // started the audio subsystem, so quits it
     int rate_ = 44100;
     std::uint16_t format_ = 0;
     int channels_ = 2;

@@ -19,6 +19,7 @@
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/mixer_sound_bank.hpp"
 #include "platform/sdl/shake.hpp"
+#include "platform/sdl/window_watch.hpp"
 #include "platform/stage.hpp"
 #include "platform/text_input.hpp"
 
@@ -65,7 +66,7 @@ public:
         : options_(options),
           window_(window),
           renderer_(renderer),
-          canvas_(renderer, fontOrSay()),
+          canvas_(renderer, findFont()),
           sound_(options.sounds),
           network_([this](const std::string& key, SDL_Surface* s) { canvas_.setImage(key, s); }, {},
                    [this](const std::string& l) { services_.line(l); }) {
@@ -99,11 +100,6 @@ private:
     void setActive(bool active);
     void accel(double x, double y, double z) { stage_->deliverAccel(x, y, z); }
     void afterFirstFrame();
-    static std::string fontOrSay() {
-        std::string font = findFont();
-        if (font.empty()) tell("no font found, the game's texts stay blank");
-        return font;
-    }
     void render();
     bool hasAccelController() const { return accelControllers_ > 0; }
     bool editKey(const SDL_KeyboardEvent& k);
@@ -337,6 +333,7 @@ int DesktopGame::run() {
 
 int runDesktopGame(const DesktopOptions& options) {
     setVerbose(options.verbose);
+    // Audio starts apart, in the sound bank: a broken sound set-up leaves the game running silent.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "morvane: cannot start SDL: %s\n", SDL_GetError());
         return 1;
@@ -362,6 +359,7 @@ int runDesktopGame(const DesktopOptions& options) {
         SDL_Quit();
         return 1;
     }
+    WindowWatch watch(window.get());  // a window destroyed from outside becomes a quit event
     int status = 0;
     {
         DesktopGame game(window.get(), renderer.get(), options);
@@ -369,7 +367,9 @@ int runDesktopGame(const DesktopOptions& options) {
     }
     renderer.reset();
     window.reset();
-    SDL_Quit();
+    watch.release();
+    // Closing SDL's displays would still report requests that named a vanished window, past any handler of ours.
+    if (!watch.gone()) SDL_Quit();
     return status;
 }
 
