@@ -26,6 +26,7 @@
 #include "platform/sdl/desktop_system.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/mixer_sound_bank.hpp"
+#include "platform/sdl/renderer_choice.hpp"
 #include "platform/sdl/shake.hpp"
 #include "platform/stage.hpp"
 
@@ -239,6 +240,59 @@ Path wiggle(double step, double periodMs, int strokes, double t0 = 1000) {
     for (int s = 0; s < strokes; ++s)
         for (int i = 0; i < 4; ++i) p.push_back({s % 2 ? -step : step, t += periodMs});
     return p;
+}
+
+TEST(RendererChoice, AcceleratedOnlyWithARealGpu) {
+    auto facts = [](std::vector<std::string> nodes) {
+        RendererFacts f;
+        f.renderNodeDrivers = std::move(nodes);
+        return f;
+    };
+    struct Case {
+        const char* what;
+        RendererFacts facts;
+        RendererKind kind;
+    };
+    std::vector<Case> cases{
+        {"a GPU", facts({"amdgpu"}), RendererKind::Accelerated},
+        {"a GPU whose driver is unknown", facts({""}), RendererKind::Accelerated},
+        {"no render node", facts({}), RendererKind::Software},
+        {"only a virtual node", facts({"vgem"}), RendererKind::Software},
+        {"a virtual node beside a GPU", facts({"vgem", "i915"}), RendererKind::Accelerated},
+    };
+    auto with = [&](const char* what, std::vector<std::string> nodes, auto set, RendererKind kind) {
+        RendererFacts f = facts(std::move(nodes));
+        set(f);
+        cases.push_back({what, f, kind});
+    };
+    with("forced software", {"amdgpu"}, [](RendererFacts& f) { f.morvaneRenderer = "software"; }, RendererKind::Software);
+    with("forced accelerated", {}, [](RendererFacts& f) { f.morvaneRenderer = "Accelerated"; }, RendererKind::Accelerated);
+    with("a bad override is ignored", {}, [](RendererFacts& f) { f.morvaneRenderer = "fast"; }, RendererKind::Software);
+    with("SDL's driver named software", {"amdgpu"}, [](RendererFacts& f) { f.sdlRenderDriver = "software"; },
+         RendererKind::Software);
+    with("SDL's driver named opengl", {}, [](RendererFacts& f) { f.sdlRenderDriver = "opengl"; },
+         RendererKind::Accelerated);
+    with("no display", {"amdgpu"}, [](RendererFacts& f) { f.sdlVideoDriver = "dummy"; }, RendererKind::Software);
+    with("Mesa told to rasterise", {"amdgpu"}, [](RendererFacts& f) { f.libglAlwaysSoftware = "1"; },
+         RendererKind::Software);
+    with("Mesa told not to", {"amdgpu"}, [](RendererFacts& f) { f.libglAlwaysSoftware = "0"; },
+         RendererKind::Accelerated);
+    with("llvmpipe asked for", {"amdgpu"}, [](RendererFacts& f) { f.galliumDriver = "llvmpipe"; },
+         RendererKind::Software);
+    for (const Case& c : cases) {
+        RendererChoice r = chooseRenderer(c.facts);
+        EXPECT_EQ(r.kind, c.kind) << c.what << ": " << r.why;
+        EXPECT_FALSE(r.why.empty()) << c.what;
+    }
+    EXPECT_NE(chooseRenderer([&] {
+                  RendererFacts f;
+                  f.morvaneRenderer = "fast";
+                  return f;
+              }()).why.find("MORVANE_RENDERER=fast"),
+              std::string::npos);
+    EXPECT_TRUE(softwareGlRenderer("llvmpipe (LLVM 15.0.6, 256 bits)"));
+    EXPECT_TRUE(softwareGlRenderer("Software Rasterizer"));
+    EXPECT_FALSE(softwareGlRenderer("AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)"));
 }
 
 TEST(Shake, OnlyQuickBackAndForthMotionShakes) {

@@ -1,4 +1,5 @@
-// The stage loop: SDL events in, stage frames at the stage rate from the real clock, a render when anything moved.
+// The stage loop: SDL events in, stage frames at the stage rate from the real clock, and a frame presented only
+// when what the stage draws changed (or the window needs it again).
 #include "platform/sdl/sdl_app.hpp"
 
 #include <SDL.h>
@@ -7,17 +8,20 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <random>
 #include <string>
 
 #include "platform/descriptor.hpp"
+#include "platform/display_digest.hpp"
 #include "platform/sdl/canvas.hpp"
 #include "platform/sdl/curl_network.hpp"
 #include "platform/sdl/desktop_system.hpp"
 #include "platform/sdl/diagnostics.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/mixer_sound_bank.hpp"
+#include "platform/sdl/renderer_choice.hpp"
 #include "platform/sdl/shake.hpp"
 #include "platform/stage.hpp"
 
@@ -52,6 +56,32 @@ private:
     bool exitFlag_ = false;
 };
 
+// Per presented frame: stage ms, then the microseconds spent updating since the last present and rendering it.
+class FrameLog {
+public:
+    explicit FrameLog(const std::string& path) {
+        if (path.empty()) return;
+        file_ = std::fopen(path.c_str(), "w");
+        if (!file_) tell("cannot write the frame log " + path);
+    }
+    ~FrameLog() {
+        if (file_) std::fclose(file_);
+    }
+    FrameLog(const FrameLog&) = delete;
+    FrameLog& operator=(const FrameLog&) = delete;
+    bool on() const { return file_ != nullptr; }
+    void frame(double stageMs, double updateUs, double renderUs) {
+        if (file_) std::fprintf(file_, "%.0f %.0f %.0f\n", stageMs, updateUs, renderUs);
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+double microsNow() {
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 struct SdlDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
@@ -60,13 +90,17 @@ struct SdlDeleter {
 
 class DesktopGame {
 public:
-    DesktopGame(SDL_Window* window, SDL_Renderer* renderer, const DesktopOptions& options)
+    DesktopGame(SDL_Window* window, SDL_Renderer* renderer, const DesktopOptions& options, std::string font)
         : options_(options),
           window_(window),
           renderer_(renderer),
-          canvas_(renderer, fontOrSay()),
+          canvas_(renderer, fontOrSay(std::move(font))),
           sound_(options.sounds),
-          network_([this](const std::string& key, SDL_Surface* s) { canvas_.setImage(key, s); }) {
+          network_([this](const std::string& key, SDL_Surface* s) {
+              canvas_.setImage(key, s);
+              forceRender_ = true;
+          }),
+          frameLog_(options.frameLog) {
         Services s;
         s.sound = &sound_;
         s.random = &services_;
@@ -97,12 +131,12 @@ private:
     void setActive(bool active);
     void accel(double x, double y, double z) { stage_->deliverAccel(x, y, z); }
     void afterFirstFrame();
-    static std::string fontOrSay() {
-        std::string font = findFont();
+    static std::string fontOrSay(std::string font) {
         if (font.empty()) tell("no font found, the game's texts stay blank");
         return font;
     }
     void render();
+    void renderIfChanged();
     bool hasAccelController() const { return accelControllers_ > 0; }
     TextInput* focusedInput() const {
         return focus_ && focus_->alive && focusClip_ && focusClip_->shown() ? focusClip_ : nullptr;
@@ -119,7 +153,11 @@ private:
     std::unique_ptr<Stage> stage_;
     Letterbox box_;
     bool active_ = false;
-    bool dirty_ = true;
+    bool forceRender_ = true;  // the window lost what it showed, or a picture arrived
+    bool presentedOnce_ = false;
+    std::uint64_t presented_ = 0;  // digest of the frame on screen
+    FrameLog frameLog_;
+    double updateUs_ = 0;  // spent in stage steps since the last present
     ShakeDetector shake_;
     int accelControllers_ = 0;
     std::vector<std::unique_ptr<SDL_GameController, SdlDeleter>> controllers_;
@@ -142,7 +180,18 @@ void DesktopGame::render() {
     canvas_.beginFrame(box_.offsetX, box_.offsetY, box_.scale);
     stage_->render(canvas_);
     SDL_RenderPresent(renderer_);
-    dirty_ = false;
+}
+
+void DesktopGame::renderIfChanged() {
+    std::uint64_t digest = displayDigest(stage_->root());
+    if (presentedOnce_ && !forceRender_ && digest == presented_) return;
+    double t0 = frameLog_.on() ? microsNow() : 0;
+    render();
+    if (frameLog_.on()) frameLog_.frame(stage_->now(), updateUs_, microsNow() - t0);
+    updateUs_ = 0;
+    presented_ = digest;
+    presentedOnce_ = true;
+    forceRender_ = false;
 }
 
 void DesktopGame::afterFirstFrame() {
@@ -191,7 +240,6 @@ void DesktopGame::key(const SDL_KeyboardEvent& k) {
             while (!t.empty() && (static_cast<unsigned char>(t.back()) & 0xC0) == 0x80) t.pop_back();
             if (!t.empty()) t.pop_back();
             in->setText(t);
-            dirty_ = true;
         }
         return;
     }
@@ -209,10 +257,6 @@ void DesktopGame::key(const SDL_KeyboardEvent& k) {
 }
 
 void DesktopGame::handle(const SDL_Event& e) {
-    // Motion and sensor streams come many times a frame; the next stage frame shows what they changed.
-    if (e.type != SDL_MOUSEMOTION && e.type != SDL_CONTROLLERSENSORUPDATE && e.type != SDL_CONTROLLERAXISMOTION &&
-        e.type != SDL_JOYAXISMOTION)
-        dirty_ = true;
     switch (e.type) {
         case SDL_QUIT: services_.exit(); break;
         case SDL_WINDOWEVENT:
@@ -224,7 +268,20 @@ void DesktopGame::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_CLOSE: services_.exit(); break;
                 default: break;
             }
+            // Shown, exposed, resized: the window's pixels must come again, changed or not.
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED: forceRender_ = true; break;
+                default: break;
+            }
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: forceRender_ = true; break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touch arrives as finger events; SDL's mouse copies of them would press twice.
@@ -282,7 +339,7 @@ int DesktopGame::run() {
     // Downloads are moved on by the stage at each of its delivery points.
     auto between = [this] { system_.reap(); };
     // The first frame goes up before any event is handled, so the player sees the game at once.
-    render();
+    renderIfChanged();
     if (options_.exitAfterFirstFrame) {
         // Measures start-up only: skip the teardown, which waits for the sound being made.
         std::fflush(nullptr);
@@ -292,7 +349,7 @@ int DesktopGame::run() {
     while (!services_.exitRequested()) {
         // Sleep until the next frame or timer is due, an event comes, or a download needs moving on.
         double due = std::min(stage_->nextFrameAt(), stage_->nextTimerAt());
-        double waitMs = dirty_ ? 0 : std::max(0.0, std::ceil(due - double(services_.nowMs())));
+        double waitMs = forceRender_ ? 0 : std::max(0.0, std::ceil(due - double(services_.nowMs())));
         if (network_.busy()) waitMs = std::min(waitMs, double(kNetworkPollMs));
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, int(std::min(waitMs, 1000.0)))) {
@@ -307,19 +364,60 @@ int DesktopGame::run() {
             services_.skippedMs += std::int64_t(double(now) - stage_->now() - kMaxCatchUpMs);
             now = services_.nowMs();
         }
-        std::uint64_t frames = stage_->framesRun();
+        double t0 = frameLog_.on() ? microsNow() : 0;
         stage_->runUntil(double(now), between);
+        if (frameLog_.on()) updateUs_ += microsNow() - t0;
         if (services_.exitRequested()) break;
-        if (frames != stage_->framesRun()) dirty_ = true;
-        if (dirty_) render();
+        renderIfChanged();
     }
     return 0;
 }
 
 }  // namespace
 
+namespace {
+
+// The OpenGL renderer string of the current context, or empty.
+std::string glRendererName() {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// The renderer of the choice; SDL's software renderer when that one cannot be made or turns out to
+// rasterise in software anyway.
+SDL_Renderer* createRenderer(SDL_Window* window, RendererChoice& choice) {
+    if (choice.kind == RendererKind::Accelerated) {
+        SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        SDL_RendererInfo info{};
+        if (r && !choice.forced && SDL_GetRendererInfo(r, &info) == 0 && info.name && std::string(info.name).rfind("opengl", 0) == 0) {
+            std::string gl = glRendererName();
+            if (softwareGlRenderer(gl)) {
+                SDL_DestroyRenderer(r);
+                r = nullptr;
+                choice.why += ", but OpenGL is " + gl;
+            }
+        }
+        if (r) return r;
+        if (choice.why.find(", but OpenGL") == std::string::npos)
+            choice.why += std::string(", but no accelerated renderer (") + SDL_GetError() + ")";
+        choice.kind = RendererKind::Software;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
 int runDesktopGame(const DesktopOptions& options) {
     setVerbose(options.verbose);
+    // fontconfig reads its caches meanwhile; the first frame's art needs no text.
+    std::future<std::string> font = std::async(std::launch::async, [] { return findFont(); });
+    RendererChoice choice = chooseRenderer(gatherRendererFacts());
+    // Without this SDL's software renderer would present through an OpenGL context of its own.
+    if (choice.kind == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "morvane: cannot start SDL: %s\n", SDL_GetError());
         return 1;
@@ -336,18 +434,19 @@ int runDesktopGame(const DesktopOptions& options) {
         return 1;
     }
     SDL_SetWindowMinimumSize(window.get(), 200, 120);
-    std::unique_ptr<SDL_Renderer, SdlDeleter> renderer(
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    std::unique_ptr<SDL_Renderer, SdlDeleter> renderer(createRenderer(window.get(), choice));
     if (!renderer) {
         std::fprintf(stderr, "morvane: cannot create a renderer: %s\n", SDL_GetError());
         window.reset();
         SDL_Quit();
         return 1;
     }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer.get(), &info);
+    diagnose(std::string("renderer ") + (info.name ? info.name : "?") + " (" + choice.why + ")");
     int status = 0;
     {
-        DesktopGame game(window.get(), renderer.get(), options);
+        DesktopGame game(window.get(), renderer.get(), options, font.get());
         status = game.run();
     }
     renderer.reset();

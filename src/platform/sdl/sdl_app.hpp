@@ -1,6 +1,7 @@
 // The desktop game: window, services and the stage loop on SDL2.
 #pragma once
 #include <functional>
+#include <string>
 
 #include "platform/pcm.hpp"
 
@@ -11,6 +12,7 @@ class Stage;
 struct DesktopOptions {
     bool exitAfterFirstFrame = false;       // start-up measurement: end once the first frame is on screen
     bool verbose = false;                   // the debug log and the diagnostics on stderr
+    std::string frameLog;                   // when set, one line per presented frame goes to this file
     std::function<void(Stage&)> startGame;  // puts the game on the stage
     SoundSource sounds;                     // what the sound bank plays
 };
