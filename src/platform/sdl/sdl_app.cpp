@@ -95,7 +95,7 @@ public:
           window_(window),
           renderer_(renderer),
           canvas_(renderer, fontOrSay(std::move(font))),
-          sound_(options.sounds),
+          sound_(options.sounds, {}, false),
           network_([this](const std::string& key, SDL_Surface* s) {
               canvas_.setImage(key, s);
               forceRender_ = true;
@@ -195,7 +195,9 @@ void DesktopGame::renderIfChanged() {
 }
 
 void DesktopGame::afterFirstFrame() {
-    // It can take long: it waits until the player already sees the game.
+    // These can take long: they wait until the player already sees the game. The first activation comes
+    // later still, and finds the music ready to start.
+    sound_.openDevice();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         diagnose(std::string("no game controllers (") + SDL_GetError() + ")");
 }
@@ -422,8 +424,6 @@ int runDesktopGame(const DesktopOptions& options) {
         std::fprintf(stderr, "morvane: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
-    // On its own: a sound driver that cannot start leaves the game silent, not gone (the bank says so).
-    SDL_InitSubSystem(SDL_INIT_AUDIO);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     std::unique_ptr<SDL_Window, SdlDeleter> window(SDL_CreateWindow(
         "Morvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(Letterbox::kStageW), int(Letterbox::kStageH),
