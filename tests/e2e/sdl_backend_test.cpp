@@ -126,13 +126,15 @@ TEST_F(SoundBankTest, PlaysBeforeTheDeviceOpensStartWhenItDoes) {
 // Full-scale square waves: every play is as loud as a sound may be.
 std::shared_ptr<const MadeSound> loudSound(std::size_t frames, float level) {
     auto s = std::make_shared<MadeSound>();
+    auto v = std::int16_t(std::lround(level * 32767));
     for (std::size_t k = 0; k < frames; ++k) {
-        float v = (k / 50) % 2 ? level : -level;
-        s->samples.push_back(v);
-        s->samples.push_back(-v);
+        std::int16_t x = (k / 50) % 2 ? v : std::int16_t(-v);
+        s->samples.push_back(x);
+        s->samples.push_back(std::int16_t(-x));
     }
     return s;
 }
+float sampleOf(const MadeSound& s, std::size_t i) { return float(s.samples[i]) / 32768.0f; }
 
 TEST(Mixer, NoNumberOfOverlappingPlaysClips) {
     MixCore core(44100);
@@ -160,9 +162,9 @@ TEST(Mixer, QuietPlaysPassUntouchedAndEndOnTime) {
     core.render(out.data(), 500);
     for (std::size_t k = 0; k < 500; ++k) {
         float expect = 0;
-        if (k < 300) expect += quiet->samples[2 * k];
-        if (k < 50) expect += quiet->samples[2 * (250 + k)];
-        else if (k < 450) expect += quiet->samples[2 * (100 + (k - 50) % 200)];
+        if (k < 300) expect += sampleOf(*quiet, 2 * k);
+        if (k < 50) expect += sampleOf(*quiet, 2 * (250 + k));
+        else if (k < 450) expect += sampleOf(*quiet, 2 * (100 + (k - 50) % 200));
         ASSERT_FLOAT_EQ(out[2 * k], expect) << k;
     }
     EXPECT_EQ(core.playing(), 0u);

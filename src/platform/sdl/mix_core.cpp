@@ -60,13 +60,13 @@ void MixCore::stopAll() {
 void MixCore::render(float* out, std::size_t frames) {
     std::fill(out, out + 2 * frames, 0.0f);
     for (SoundPlay& p : sounds_) {
-        const std::vector<float>& s = p.sound->samples;
+        const std::vector<std::int16_t>& s = p.sound->samples;
         const std::size_t length = p.sound->frames();
         for (std::size_t k = 0; k < frames && p.plays > 0;) {
             const std::size_t n = std::min(frames - k, length - p.pos);
-            const float* from = s.data() + 2 * p.pos;
+            const std::int16_t* from = s.data() + 2 * p.pos;
             float* to = out + 2 * k;
-            for (std::size_t j = 0; j < 2 * n; ++j) to[j] += from[j];
+            for (std::size_t j = 0; j < 2 * n; ++j) to[j] += float(from[j]) * (1.0f / 32768.0f);
             k += n;
             p.pos += n;
             if (p.pos == length) {

@@ -25,9 +25,9 @@ private:
     float release_;  // share of the way back to unity gain per frame
 };
 
-// A sound made ahead: interleaved stereo floats at the mixer's rate.
+// A sound made ahead: interleaved stereo 16-bit samples at the mixer's rate (half the memory of floats).
 struct MadeSound {
-    std::vector<float> samples;
+    std::vector<std::int16_t> samples;
     std::size_t frames() const { return samples.size() / 2; }
 };
 

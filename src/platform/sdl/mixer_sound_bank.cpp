@@ -1,4 +1,4 @@
-// Sounds converted to the mixer's float stereo on the worker; the device's thread asks the mixer for blocks.
+// Sounds converted to the mixer's stereo on the worker; the device's thread asks the mixer for blocks.
 #include "platform/sdl/mixer_sound_bank.hpp"
 
 #include <algorithm>
@@ -26,12 +26,12 @@ PlayPosition positionAfter(double lengthMs, double fromMs, std::int32_t loops, d
 
 namespace {
 
-// Our PCM as the mixer's float stereo at rate; null when there is nothing to play.
+// Our PCM as the mixer's 16-bit stereo at rate; null when there is nothing to play.
 std::shared_ptr<MadeSound> convert(const Pcm& pcm, int rate) {
     if (pcm.samples.empty() || pcm.channels <= 0 || pcm.channels > 8 || pcm.rate <= 0) return nullptr;
     const auto len = int(pcm.samples.size() * sizeof(std::int16_t));
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(pcm.channels), pcm.rate, AUDIO_F32SYS, 2, rate) < 0) return nullptr;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(pcm.channels), pcm.rate, AUDIO_S16SYS, 2, rate) < 0) return nullptr;
     std::vector<Uint8> buf(std::size_t(len) * std::size_t(std::max(cvt.len_mult, 1)));
     std::memcpy(buf.data(), pcm.samples.data(), std::size_t(len));
     cvt.buf = buf.data();
@@ -42,8 +42,8 @@ std::shared_ptr<MadeSound> convert(const Pcm& pcm, int rate) {
         outLen = cvt.len_cvt;
     }
     auto out = std::make_shared<MadeSound>();
-    out->samples.resize(std::size_t(outLen) / sizeof(float) / 2 * 2);
-    std::memcpy(out->samples.data(), buf.data(), out->samples.size() * sizeof(float));
+    out->samples.resize(std::size_t(outLen) / sizeof(std::int16_t) / 2 * 2);
+    std::memcpy(out->samples.data(), buf.data(), out->samples.size() * sizeof(std::int16_t));
     return out->samples.empty() ? nullptr : out;
 }
 

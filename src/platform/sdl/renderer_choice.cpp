@@ -1,5 +1,8 @@
 // The renderer decision reads a few environment variables and the render nodes' drivers: no GL, no X.
+// Only the renderer itself, once chosen, is made through SDL.
 #include "platform/sdl/renderer_choice.hpp"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <cctype>
@@ -74,5 +77,40 @@ RendererFacts gatherRendererFacts() {
     }
     return f;
 }
+
+namespace {
+
+// The OpenGL renderer string of the current context, or empty.
+std::string glRendererName() {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+}  // namespace
+
+SDL_Renderer* createChosenRenderer(SDL_Window* window, RendererChoice& choice) {
+    if (choice.kind == RendererKind::Accelerated) {
+        SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        SDL_RendererInfo info{};
+        if (r && !choice.forced && SDL_GetRendererInfo(r, &info) == 0 && info.name && std::string(info.name).rfind("opengl", 0) == 0) {
+            std::string gl = glRendererName();
+            if (softwareGlRenderer(gl)) {
+                SDL_DestroyRenderer(r);
+                r = nullptr;
+                choice.why += ", but OpenGL is " + gl;
+            }
+        }
+        if (r) return r;
+        if (choice.why.find(", but OpenGL") == std::string::npos)
+            choice.why += std::string(", but no accelerated renderer (") + SDL_GetError() + ")";
+        choice.kind = RendererKind::Software;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 
 }  // namespace morvane

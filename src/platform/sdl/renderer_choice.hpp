@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+struct SDL_Renderer;
+struct SDL_Window;
+
 namespace morvane {
 
 enum class RendererKind { Accelerated, Software };
@@ -29,5 +32,10 @@ RendererChoice chooseRenderer(const RendererFacts& facts);
 RendererFacts gatherRendererFacts();
 // True when an OpenGL renderer string names a software rasteriser (llvmpipe, softpipe, swrast).
 bool softwareGlRenderer(const std::string& glRenderer);
+
+// The renderer of the choice (set SDL_HINT_FRAMEBUFFER_ACCELERATION to 0 before the window for the software
+// one); SDL's software renderer when the accelerated one cannot be made or, unless forced, turns out to rasterise
+// in software anyway. choice is updated to what was made and why.
+SDL_Renderer* createChosenRenderer(SDL_Window* window, RendererChoice& choice);
 
 }  // namespace morvane

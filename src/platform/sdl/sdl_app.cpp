@@ -3,6 +3,7 @@
 #include "platform/sdl/sdl_app.hpp"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cmath>
@@ -377,43 +378,13 @@ int DesktopGame::run() {
 
 }  // namespace
 
-namespace {
-
-// The OpenGL renderer string of the current context, or empty.
-std::string glRendererName() {
-    using GetString = const unsigned char* (*)(unsigned);
-    constexpr unsigned kGlRenderer = 0x1F01;
-    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
-    return name ? reinterpret_cast<const char*>(name) : "";
+void tuneAllocator() {
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
 }
-
-// The renderer of the choice; SDL's software renderer when that one cannot be made or turns out to
-// rasterise in software anyway.
-SDL_Renderer* createRenderer(SDL_Window* window, RendererChoice& choice) {
-    if (choice.kind == RendererKind::Accelerated) {
-        SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        SDL_RendererInfo info{};
-        if (r && !choice.forced && SDL_GetRendererInfo(r, &info) == 0 && info.name && std::string(info.name).rfind("opengl", 0) == 0) {
-            std::string gl = glRendererName();
-            if (softwareGlRenderer(gl)) {
-                SDL_DestroyRenderer(r);
-                r = nullptr;
-                choice.why += ", but OpenGL is " + gl;
-            }
-        }
-        if (r) return r;
-        if (choice.why.find(", but OpenGL") == std::string::npos)
-            choice.why += std::string(", but no accelerated renderer (") + SDL_GetError() + ")";
-        choice.kind = RendererKind::Software;
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-}
-
-}  // namespace
 
 int runDesktopGame(const DesktopOptions& options) {
+    tuneAllocator();
     setVerbose(options.verbose);
     // fontconfig reads its caches meanwhile; the first frame's art needs no text.
     std::future<std::string> font = std::async(std::launch::async, [] { return findFont(); });
@@ -434,7 +405,7 @@ int runDesktopGame(const DesktopOptions& options) {
         return 1;
     }
     SDL_SetWindowMinimumSize(window.get(), 200, 120);
-    std::unique_ptr<SDL_Renderer, SdlDeleter> renderer(createRenderer(window.get(), choice));
+    std::unique_ptr<SDL_Renderer, SdlDeleter> renderer(createChosenRenderer(window.get(), choice));
     if (!renderer) {
         std::fprintf(stderr, "morvane: cannot create a renderer: %s\n", SDL_GetError());
         window.reset();
