@@ -54,7 +54,10 @@ int main(int argc, char** argv) {
         SDL_SetRenderDrawColor(renderer, 0x10, 0x10, 0x30 + (frame++ & 15), 255);
         SDL_RenderClear(renderer);
         SDL_RenderPresent(renderer);
-        if (log) std::fprintf(log, "%.0f 0 %.0f\n", (a - t0) / 1000, micros() - a);
+        if (log) {
+            std::fprintf(log, "%.0f 0 %.0f\n", (a - t0) / 1000, micros() - a);
+            std::fflush(log);
+        }
     };
     present();
     if (exitAfterFirst) {

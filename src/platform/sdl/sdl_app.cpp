@@ -72,7 +72,9 @@ public:
     FrameLog& operator=(const FrameLog&) = delete;
     bool on() const { return file_ != nullptr; }
     void frame(double stageMs, double updateUs, double renderUs) {
-        if (file_) std::fprintf(file_, "%.0f %.0f %.0f\n", stageMs, updateUs, renderUs);
+        if (!file_) return;
+        std::fprintf(file_, "%.0f %.0f %.0f\n", stageMs, updateUs, renderUs);
+        std::fflush(file_);  // read while the game runs
     }
 
 private:
