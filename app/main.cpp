@@ -18,7 +18,9 @@ int main(int argc, char** argv) {
                          "A reflex game: find the tile that shows the target's figure before the clock runs out.\n"
                          "Keys: Escape quits, Space shakes (without a motion-sensing controller).\n"
                          "--verbose writes the debug log, the diagnostics and every screen entered to stderr.\n"
-                         "MORVANE_EXIT_AFTER_FIRST_FRAME=1 ends the game once its first frame is shown.\n";
+                         "MORVANE_RENDERER=software|accelerated overrides the renderer the game picks.\n"
+                         "MORVANE_EXIT_AFTER_FIRST_FRAME=1 ends the game once its first frame is shown.\n"
+                         "MORVANE_FRAME_LOG=FILE writes stage ms, update and render microseconds of each shown frame.\n";
             return 0;
         }
         if (a == "--verbose" || a == "-v") {
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
     }
     const char* once = std::getenv("MORVANE_EXIT_AFTER_FIRST_FRAME");
     options.exitAfterFirstFrame = once && std::strcmp(once, "1") == 0;
+    if (const char* log = std::getenv("MORVANE_FRAME_LOG")) options.frameLog = log;
     options.sounds = morvane::assets::soundSource();
     options.startGame = [verbose = options.verbose](morvane::Stage& stage) {
         std::function<void(int)> onScreen;

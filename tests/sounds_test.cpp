@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 using morvane::assets::Pcm;
 using morvane::assets::soundNames;
@@ -75,4 +76,35 @@ TEST(SoundBank, MusicLoopSeamIsLikeAnyOtherStep) {
         for (std::size_t f = frames - 4410; f < frames; ++f) tail += std::abs(at(f));
         EXPECT_GT(tail / 4410, 300) << "channel " << ch;
     }
+}
+
+TEST(SoundBank, TheMusicIsMadeAsItPlays) {
+    using morvane::assets::openStream;
+    EXPECT_EQ(openStream("click"), nullptr);
+    auto whole = openStream("djtrack");
+    ASSERT_NE(whole, nullptr);
+    const std::size_t pass = whole->passFrames();
+    EXPECT_NEAR(double(pass) / whole->rate(), 16 * 4 * 60.0 / 128.0, 0.01);  // 16 bars at 128 BPM
+    std::vector<float> a(2 * pass), b(2 * pass);
+    whole->read(a.data(), pass);
+    // However the player's device cuts it into blocks, the music comes out the same.
+    auto pieces = openStream("djtrack");
+    for (std::size_t at = 0, k = 0; at < pass; ++k) {
+        const std::size_t n = std::min(pass - at, std::size_t{1 + (k * 389) % 1500});
+        pieces->read(b.data() + 2 * at, n);
+        at += n;
+    }
+    EXPECT_EQ(a, b);
+    // The second pass (the first one's notes ringing into it) at the bank's common loudness, under -1 dBFS.
+    whole->read(a.data(), pass);
+    double energy = 0;
+    float peak = 0;
+    for (float x : a) {
+        energy += double(x) * x;
+        peak = std::max(peak, std::abs(x));
+    }
+    const double rmsDb = 10 * std::log10(energy / double(a.size()));
+    EXPECT_NEAR(rmsDb, -17, 1);
+    EXPECT_LE(peak, 0.8913f);
+    EXPECT_GE(peak, 0.25f);
 }

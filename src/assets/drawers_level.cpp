@@ -22,24 +22,29 @@ void clockFace(Canvas& c, double remaining, int frame) {
     // Colour and motion both warn: the pie turns gold then red, and in the last fifth the dial shakes.
     Color pie = remaining > 0.4 ? palette::mint : remaining > 0.2 ? palette::gold : palette::rose;
     if (remaining <= 0.2 && frame < kClockRunEnd) c.rotate((frame % 2 ? 5 : -5) * (1 - remaining * 3));
-    c.fillCircle(0, 3, 52, kShadow);
-    c.fillCircle(0, 0, 52, palette::ink);
-    c.fillCircle(0, 0, 46, Color{0x2e, 0x2a, 0x52, 255});
+    // The dial and the bell's frame never change: drawn once and kept, like the ticks over the pie.
+    c.cached("clock:dial", {-53, -63, 106, 119}, [](Canvas& c) {
+        c.fillCircle(0, 3, 52, kShadow);
+        c.fillCircle(0, 0, 52, palette::ink);
+        c.fillCircle(0, 0, 46, Color{0x2e, 0x2a, 0x52, 255});
+        c.fillRoundRect(-9, -62, 18, 9, 3, palette::ink);
+    });
     if (remaining > 0) c.arc(0, 0, 44, 0, 360 * remaining, 0, pie);
     // Hour ticks; the warning quarter (the last 40%) is marked by longer ticks.
-    for (int k = 0; k < 12; ++k) {
-        double a = k * 30 * kPi / 180, s = std::sin(a), co = -std::cos(a);
-        bool warn = k >= 8 || k == 0;
-        double r0 = warn ? 38 : 41;
-        c.line(r0 * s, r0 * co, 46 * s, 46 * co, warn ? 3.2 : 2.2, withAlpha(palette::white, 0.8));
-    }
+    c.cached("clock:ticks", {-48, -48, 96, 96}, [](Canvas& c) {
+        for (int k = 0; k < 12; ++k) {
+            double a = k * 30 * kPi / 180, s = std::sin(a), co = -std::cos(a);
+            bool warn = k >= 8 || k == 0;
+            double r0 = warn ? 38 : 41;
+            c.line(r0 * s, r0 * co, 46 * s, 46 * co, warn ? 3.2 : 2.2, withAlpha(palette::white, 0.8));
+        }
+    });
     // The hand at the edge of what is left.
     double a = 360 * remaining * kPi / 180;
     c.line(0, 0, 40 * std::sin(a), -40 * std::cos(a), 4, palette::white);
     c.fillCircle(0, 0, 7, palette::white);
     c.fillCircle(0, 0, 3.5, palette::ink);
     // The bell on top: a shape cue that the clock rings as time runs short.
-    c.fillRoundRect(-9, -62, 18, 9, 3, palette::ink);
     c.fillRoundRect(-6, -60, 12, 5, 2, pie);
 }
 

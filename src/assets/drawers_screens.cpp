@@ -253,7 +253,7 @@ void drawScreens(Canvas& c, const Clip& clip) {
 void drawIntro(Canvas& c, const Clip& clip) {
     int f = clip.currentFrame();
     double t = (f - 1) / 49.0;
-    backdrop(c, 1, false);
+    // The backdrop is the screen's own, drawn under the intro already.
     // Twelve tiles fly in from outside and settle on a ring, then the word mark drops in.
     for (int k = 0; k < 12; ++k) {
         double start = k * 0.025, u = easeOut((t - start) / 0.45);
@@ -296,10 +296,13 @@ void drawCountdown(Canvas& c, const Clip& clip) {
     // Each number lands big and settles, with a ring sweeping round while it stands.
     double s = 1.5 - 0.5 * easeOut(t / 0.35);
     c.save();
-    c.fillCircle(0, 6, 112, Color{0x0b, 0x0a, 0x22, 110});
-    c.fillCircle(0, 0, 110, palette::ink);
-    c.fillCircle(0, 0, 100, col);
-    c.fillCircle(0, 0, 84, mix(col, palette::ink, 0.25));
+    // The disc stays while its number stands: drawn once per number and kept.
+    c.cached("countdown:" + label, {-113, -113, 226, 232}, [col](Canvas& c) {
+        c.fillCircle(0, 6, 112, Color{0x0b, 0x0a, 0x22, 110});
+        c.fillCircle(0, 0, 110, palette::ink);
+        c.fillCircle(0, 0, 100, col);
+        c.fillCircle(0, 0, 84, mix(col, palette::ink, 0.25));
+    });
     if (label != "GO!") c.arc(0, 0, 92, 0, 360 * (1 - t), 8, withAlpha(palette::white, 0.85));
     c.scale(s, s);
     double size = label == "GO!" ? 74 : 120;

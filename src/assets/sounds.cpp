@@ -1,5 +1,6 @@
 // The sound bank: a small synthesis toolkit (oscillators, envelopes, seeded noise, one-pole
-// filters, a mixer with soft clipping) and one short generator per named sound.
+// filters, a mixer with soft clipping), one short generator per named sound, and the music as a
+// stream of notes rendered as it plays.
 #include "assets/sounds.hpp"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -159,61 +161,116 @@ struct Voice {
     std::uint32_t seed = 1;  // for Wave::Noise
 };
 
+// One note as it sounds: oscillators, envelopes and filters, rendered a control block at a time, so a
+// stream can take it up where the last block left off. A one-shot renders it whole; the result is the same.
+class NoteVoice {
+public:
+    static constexpr std::size_t kControl = 16;
+    NoteVoice(float held, float freq, const Voice& v, int rate)
+        : v_(v),
+          rate_(rate),
+          freq_(freq),
+          amp_(v.amp, held, rate),
+          sweep_(v.sweepEnv, held, rate),
+          n_(amp_.length()),
+          spread_(std::exp2(v.detune / 1200.0f)),
+          dropK_(std::exp(-float(kControl) / (v.dropTime * rate))),
+          hpA_(v.highpass > 0 ? coefficient(v.highpass, rate) : 0.0f),
+          vibStep_(5.5f * kControl / static_cast<float>(rate)),
+          noise_(v.seed),
+          drop_(v.drop) {
+        const float angle = (v.pan + 1.0f) * kPi / 4.0f;
+        gl_ = v.gain * std::cos(angle);
+        gr_ = v.gain * std::sin(angle);
+    }
+    std::size_t length() const { return n_; }
+    std::size_t left() const { return n_ - done_; }
+
+    // Adds the next count samples (at most left()) onto l and r.
+    void addTo(float* l, float* r, std::size_t count) {
+        for (std::size_t j = 0; j < count; ++j) {
+            if (at_ == filled_) fill();
+            const float x = block_[at_++] * amp_.next();
+            l[j] += x * gl_;
+            r[j] += x * gr_;
+        }
+        done_ += count;
+    }
+
+private:
+    // Pitch and cutoff move slowly: they are updated once per block, not per sample.
+    void fill() {
+        const std::size_t m = std::min(kControl, n_ - made_);
+        float f = freq_;
+        if (drop_ != 0.0f) {
+            f *= std::exp2(drop_ / 12.0f);
+            drop_ *= dropK_;
+        }
+        if (v_.vibrato != 0.0f) {
+            f *= 1.0f + v_.vibrato * sine01(vib_);
+            vib_ = wrap01(vib_ + vibStep_);
+        }
+        const float dt = std::min(f / static_cast<float>(rate_), 0.49f);
+        oscillate(v_.wave, block_.data(), m, ph1_, dt, noise_);
+        if (v_.detune != 0.0f) {
+            std::array<float, kControl> second{};
+            oscillate(v_.wave, second.data(), m, ph2_, std::min(dt * spread_, 0.49f), noise_);
+            for (std::size_t j = 0; j < m; ++j) block_[j] = 0.5f * (block_[j] + second[j]);
+        }
+        if (v_.lowpass > 0) {
+            const float a = coefficient(v_.lowpass + v_.sweep * sweepLevel_, rate_);
+            for (std::size_t j = 0; j < m; ++j) block_[j] = lp2_.lowpass(lp1_.lowpass(block_[j], a), a);
+            if (v_.sweep != 0.0f)
+                for (std::size_t j = 0; j < m; ++j) sweepLevel_ = sweep_.next();
+        }
+        if (v_.highpass > 0)
+            for (std::size_t j = 0; j < m; ++j) block_[j] = hp2_.highpass(hp1_.highpass(block_[j], hpA_), hpA_);
+        made_ += m;
+        filled_ = m;
+        at_ = 0;
+    }
+
+    Voice v_;
+    int rate_;
+    float freq_;
+    Envelope amp_, sweep_;
+    std::size_t n_, done_ = 0, made_ = 0;
+    float spread_, dropK_, hpA_, vibStep_, gl_ = 0, gr_ = 0;
+    Noise noise_;
+    OnePole lp1_, lp2_, hp1_, hp2_;
+    float ph1_ = 0.0f, ph2_ = 0.0f, vib_ = 0.0f, drop_, sweepLevel_ = 0.0f;
+    std::array<float, kControl> block_{};
+    std::size_t filled_ = 0, at_ = 0;
+};
+
+constexpr float kCeiling = 0.885f;  // a hair under -1 dBFS, leaving room for rounding
+constexpr float kKnee = 0.6f * kCeiling;
+
+// Linear up to the knee, then bending smoothly towards the ceiling, which it never passes.
+float softKnee(float x) {
+    const float m = std::abs(x);
+    if (m <= kKnee) return x;
+    const float y = kKnee + (kCeiling - kKnee) * std::tanh((m - kKnee) / (kCeiling - kKnee));
+    return std::copysign(y, x);
+}
+
 // A float stereo bus. A one-shot grows to fit its notes; a loop has a fixed length and wraps
 // whatever runs past its end back onto its start, so the seam is like any other sample.
 class Mix {
 public:
-    static constexpr std::size_t kControl = 16;
     explicit Mix(int rate, double loopSeconds = 0.0) : rate_(rate), loop_(loopSeconds > 0) {
         if (loop_) resize(sampleAt(loopSeconds));
     }
     std::size_t size() const { return l_.size(); }
 
     void note(double start, float held, float freq, const Voice& v) {
-        Envelope amp(v.amp, held, rate_), sweep(v.sweepEnv, held, rate_);
-        const std::size_t n = amp.length();
-        std::size_t i = place(start, n);
-        const float angle = (v.pan + 1.0f) * kPi / 4.0f;
-        const float gl = v.gain * std::cos(angle), gr = v.gain * std::sin(angle);
-        const float spread = std::exp2(v.detune / 1200.0f), dropK = std::exp(-float(kControl) / (v.dropTime * rate_));
-        const float hpA = v.highpass > 0 ? coefficient(v.highpass, rate_) : 0.0f;
-        const float vibStep = 5.5f * kControl / static_cast<float>(rate_);
-        Noise noise(v.seed);
-        OnePole lp1, lp2, hp1, hp2;
-        float ph1 = 0.0f, ph2 = 0.0f, vib = 0.0f, drop = v.drop, sweepLevel = 0.0f;
-        std::array<float, kControl> block{}, second{};
-        // Pitch and cutoff move slowly: they are updated once per block, not per sample.
-        for (std::size_t k = 0; k < n; k += kControl) {
-            const std::size_t m = std::min(kControl, n - k);
-            float f = freq;
-            if (drop != 0.0f) {
-                f *= std::exp2(drop / 12.0f);
-                drop *= dropK;
-            }
-            if (v.vibrato != 0.0f) {
-                f *= 1.0f + v.vibrato * sine01(vib);
-                vib = wrap01(vib + vibStep);
-            }
-            const float dt = std::min(f / static_cast<float>(rate_), 0.49f);
-            oscillate(v.wave, block.data(), m, ph1, dt, noise);
-            if (v.detune != 0.0f) {
-                oscillate(v.wave, second.data(), m, ph2, std::min(dt * spread, 0.49f), noise);
-                for (std::size_t j = 0; j < m; ++j) block[j] = 0.5f * (block[j] + second[j]);
-            }
-            if (v.lowpass > 0) {
-                const float a = coefficient(v.lowpass + v.sweep * sweepLevel, rate_);
-                for (std::size_t j = 0; j < m; ++j) block[j] = lp2.lowpass(lp1.lowpass(block[j], a), a);
-                if (v.sweep != 0.0f)
-                    for (std::size_t j = 0; j < m; ++j) sweepLevel = sweep.next();
-            }
-            if (v.highpass > 0)
-                for (std::size_t j = 0; j < m; ++j) block[j] = hp2.highpass(hp1.highpass(block[j], hpA), hpA);
-            for (std::size_t j = 0; j < m; ++j) {
-                const float x = block[j] * amp.next();
-                l_[i] += x * gl;
-                r_[i] += x * gr;
-                if (++i == l_.size()) i = 0;  // only a loop gets here: a one-shot was sized to fit
-            }
+        NoteVoice nv(held, freq, v, rate_);
+        std::size_t i = place(start, nv.length());
+        while (nv.left() > 0) {
+            // Only a loop wraps: a one-shot was sized to fit.
+            const std::size_t run = std::min(nv.left(), l_.size() - i);
+            nv.addTo(l_.data() + i, r_.data() + i, run);
+            i = (i + run) % l_.size();
         }
     }
 
@@ -237,8 +294,6 @@ public:
 
     // Gain to a common loudness (RMS in dBFS), then a soft knee that never passes -1 dBFS.
     Pcm finish(float loudnessDb) const {
-        constexpr float kCeiling = 0.885f;  // a hair under -1 dBFS, leaving room for rounding
-        constexpr float kKnee = 0.6f * kCeiling;
         double energy = 0.0;
         float peak = 1e-9f;
         for (std::size_t k = 0; k < l_.size(); ++k) {
@@ -248,16 +303,10 @@ public:
         const float rms = static_cast<float>(std::sqrt(energy / std::max<double>(1.0, 2.0 * l_.size()))) + 1e-9f;
         // Let at most a little of the peak into the knee: squashing more would be audible.
         const float gain = std::min(std::pow(10.0f, loudnessDb / 20.0f) / rms, 1.4f * kCeiling / peak);
-        auto soft = [&](float x) {
-            const float m = std::abs(x);
-            if (m <= kKnee) return x;
-            const float y = kKnee + (kCeiling - kKnee) * std::tanh((m - kKnee) / (kCeiling - kKnee));
-            return std::copysign(y, x);
-        };
         Pcm pcm{rate_, 2, {}};
         pcm.samples.resize(2 * l_.size());
         auto quantise = [&](float x) {
-            const float y = soft(x * gain) * 32767.0f;
+            const float y = softKnee(x * gain) * 32767.0f;
             return static_cast<std::int16_t>(y < 0 ? y - 0.5f : y + 0.5f);
         };
         for (std::size_t k = 0; k < l_.size(); ++k) {
@@ -505,58 +554,68 @@ const std::string_view kMelody[16] = {
     "E5:3 G5:3 C6:4 G5:2 E5:2 C5:2",      "D5:2 -:2 G4:2 B4:2 D5:2 G5:2 F5:2 D5:2",
 };
 
+// Every note of one pass of the music, from its start in seconds. The accompaniment, the drums and the lead
+// with its ping-pong echo are all plain notes, so the stream needs nothing rendered ahead.
+struct NoteEvent {
+    double at;
+    float held, freq;
+    Voice voice;
+};
+using Notes = std::vector<NoteEvent>;
+
 // One bar of accompaniment for a chord: a soft pad, off-beat stabs and a bouncing bass.
-Mix harmonyBar(const Chord& c, int rate) {
-    Mix m(rate);
+void harmonyBar(Notes& out, double t, const Chord& c) {
     const float pans[] = {-0.45f, 0.0f, 0.45f};
     for (std::size_t i = 0; i < 3; ++i) {
-        m.note(0, static_cast<float>(kBar) - 0.2f, noteHz(c.voices[i]),
-               Voice{.wave = Wave::Triangle,
-                     .amp = {0.25f, 0.6f, 0.7f, 0.25f},
-                     .gain = 0.16f,
-                     .pan = pans[i],
-                     .detune = 11});
+        out.push_back({t, static_cast<float>(kBar) - 0.2f, noteHz(c.voices[i]),
+                       Voice{.wave = Wave::Triangle,
+                             .amp = {0.25f, 0.6f, 0.7f, 0.25f},
+                             .gain = 0.16f,
+                             .pan = pans[i],
+                             .detune = 11}});
         for (int step : {2, 6, 10, 14})
-            m.note(step * kStep, 0.07f, noteHz(c.voices[i] + 12),
-                   Voice{.wave = Wave::Saw,
-                         .amp = {0.002f, 0.09f, 0.0f, 0.04f},
-                         .gain = 0.11f,
-                         .pan = -pans[i],
-                         .lowpass = 600,
-                         .sweep = 3500,
-                         .sweepEnv = {0.001f, 0.07f, 0.0f, 0.04f}});
+            out.push_back({t + step * kStep, 0.07f, noteHz(c.voices[i] + 12),
+                           Voice{.wave = Wave::Saw,
+                                 .amp = {0.002f, 0.09f, 0.0f, 0.04f},
+                                 .gain = 0.11f,
+                                 .pan = -pans[i],
+                                 .lowpass = 600,
+                                 .sweep = 3500,
+                                 .sweepEnv = {0.001f, 0.07f, 0.0f, 0.04f}}});
     }
     struct BassNote {
         int step, length, interval;
     };
     for (const BassNote& b : {BassNote{0, 3, 0}, {3, 2, 0}, {6, 2, 12}, {8, 3, 0}, {11, 2, 0}, {14, 2, 7}}) {
-        const double at = b.step * kStep;
+        const double at = t + b.step * kStep;
         const float held = static_cast<float>(b.length * kStep * 0.8);
         const float f = noteHz(c.bass + b.interval);
-        m.note(at, held, f,
-               Voice{.wave = Wave::Saw,
-                     .amp = {0.003f, 0.2f, 0.6f, 0.03f},
-                     .gain = 0.3f,
-                     .lowpass = 250,
-                     .sweep = 900,
-                     .sweepEnv = {0.001f, 0.12f, 0.1f, 0.05f}});
-        m.note(at, held, f, Voice{.amp = {0.003f, 0.3f, 0.7f, 0.03f}, .gain = 0.35f});
+        out.push_back({at, held, f,
+                       Voice{.wave = Wave::Saw,
+                             .amp = {0.003f, 0.2f, 0.6f, 0.03f},
+                             .gain = 0.3f,
+                             .lowpass = 250,
+                             .sweep = 900,
+                             .sweepEnv = {0.001f, 0.12f, 0.1f, 0.05f}}});
+        out.push_back({at, held, f, Voice{.amp = {0.003f, 0.3f, 0.7f, 0.03f}, .gain = 0.35f}});
     }
-    return m;
 }
 
 struct Layer {
     float held, freq;
     Voice voice;
 };
-// Drums are rendered once and mixed in at every hit.
-Mix drumHit(int rate, std::initializer_list<Layer> layers) {
-    Mix m(rate);
-    for (const Layer& l : layers) m.note(0, l.held, l.freq, l.voice);
-    return m;
+using Drum = std::vector<Layer>;
+void hit(Notes& out, const Drum& drum, double at, float gain) {
+    for (const Layer& l : drum) {
+        Voice v = l.voice;
+        v.gain *= gain;
+        out.push_back({at, l.held, l.freq, v});
+    }
 }
 
-void addMelody(Mix& lead) {
+// The lead, each note with its echoes: each repeat softer and on the other side.
+void melody(Notes& out) {
     const Voice voice{.wave = Wave::Square,
                       .amp = {0.008f, 0.2f, 0.55f, 0.05f},
                       .gain = 0.26f,
@@ -564,6 +623,9 @@ void addMelody(Mix& lead) {
                       .sweep = 2500,
                       .sweepEnv = {0.005f, 0.1f, 0.0f, 0.05f},
                       .vibrato = 0.004f};
+    constexpr double kEchoDelay = 3 * kStep;
+    constexpr float kFeedback = 0.3f;
+    constexpr int kRepeats = 3;
     for (int bar = 0; bar < 16; ++bar) {
         int step = 0;
         std::string_view line = kMelody[bar];
@@ -576,85 +638,157 @@ void addMelody(Mix& lead) {
             if (token[0] != '-') {
                 const double at = bar * kBar + step * kStep;
                 const float held = static_cast<float>(length * kStep * 0.85);
-                lead.note(at, held, hz(token.substr(0, colon)), voice);
+                float g = 1.0f;
+                for (int rep = 0; rep <= kRepeats; ++rep, g *= kFeedback) {
+                    Voice v = voice;
+                    v.gain *= g;
+                    if (rep % 2 == 1) v.pan = -v.pan;
+                    out.push_back({at + rep * kEchoDelay, held, hz(token.substr(0, colon)), v});
+                }
             }
             step += length;
         }
     }
 }
 
-Pcm djtrack(int rate) {
-    const double length = 16 * kBar;
-    Mix song(rate, length);
+Notes musicNotes() {
+    Notes out;
+    for (int bar = 0; bar < 16; ++bar) harmonyBar(out, bar * kBar, chordOf(kProgression[bar]));
 
-    std::map<std::string_view, Mix> bars;
-    for (int bar = 0; bar < 16; ++bar) {
-        auto it = bars.find(kProgression[bar]);
-        if (it == bars.end()) it = bars.emplace(kProgression[bar], harmonyBar(chordOf(kProgression[bar]), rate)).first;
-        song.add(it->second, bar * kBar);
-    }
-
-    const Mix kick =
-        drumHit(rate, {{0.12f, 48, Voice{.amp = {0.001f, 0.16f, 0.0f, 0.05f}, .drop = 30, .dropTime = 0.03f}},
-                       {0.005f, 0,
-                        Voice{.wave = Wave::Noise,
-                              .amp = {0.0005f, 0.004f, 0.0f, 0.003f},
-                              .gain = 0.25f,
-                              .lowpass = 5000,
-                              .seed = 21}}});
-    const Mix snare = drumHit(rate, {{0.06f, 0,
-                                      Voice{.wave = Wave::Noise,
-                                            .amp = {0.001f, 0.08f, 0.0f, 0.05f},
-                                            .gain = 0.6f,
-                                            .lowpass = 9000,
-                                            .highpass = 1200,
-                                            .seed = 22}},
-                                     {0.04f, 185,
-                                      Voice{.wave = Wave::Triangle,
-                                            .amp = {0.001f, 0.05f, 0.0f, 0.03f},
-                                            .gain = 0.5f,
-                                            .drop = 7,
-                                            .dropTime = 0.02f}}});
-    const Mix closedHat = drumHit(
-        rate,
-        {{0.015f, 0,
-          Voice{
-              .wave = Wave::Noise, .amp = {0.0005f, 0.02f, 0.0f, 0.015f}, .pan = 0.3f, .highpass = 7000, .seed = 23}}});
-    const Mix openHat = drumHit(
-        rate,
-        {{0.06f, 0,
-          Voice{
-              .wave = Wave::Noise, .amp = {0.0005f, 0.07f, 0.1f, 0.04f}, .pan = 0.3f, .highpass = 6500, .seed = 24}}});
-    const Mix crash = drumHit(
-        rate,
-        {{0.8f, 0,
-          Voice{.wave = Wave::Noise, .amp = {0.001f, 0.6f, 0.0f, 0.2f}, .pan = -0.3f, .highpass = 4000, .seed = 25}}});
+    const Drum kick{{0.12f, 48, Voice{.amp = {0.001f, 0.16f, 0.0f, 0.05f}, .drop = 30, .dropTime = 0.03f}},
+                    {0.005f, 0,
+                     Voice{.wave = Wave::Noise,
+                           .amp = {0.0005f, 0.004f, 0.0f, 0.003f},
+                           .gain = 0.25f,
+                           .lowpass = 5000,
+                           .seed = 21}}};
+    const Drum snare{{0.06f, 0,
+                      Voice{.wave = Wave::Noise,
+                            .amp = {0.001f, 0.08f, 0.0f, 0.05f},
+                            .gain = 0.6f,
+                            .lowpass = 9000,
+                            .highpass = 1200,
+                            .seed = 22}},
+                     {0.04f, 185,
+                      Voice{.wave = Wave::Triangle,
+                            .amp = {0.001f, 0.05f, 0.0f, 0.03f},
+                            .gain = 0.5f,
+                            .drop = 7,
+                            .dropTime = 0.02f}}};
+    const Drum closedHat{
+        {0.015f, 0,
+         Voice{.wave = Wave::Noise, .amp = {0.0005f, 0.02f, 0.0f, 0.015f}, .pan = 0.3f, .highpass = 7000, .seed = 23}}};
+    const Drum openHat{
+        {0.06f, 0,
+         Voice{.wave = Wave::Noise, .amp = {0.0005f, 0.07f, 0.1f, 0.04f}, .pan = 0.3f, .highpass = 6500, .seed = 24}}};
+    const Drum crash{
+        {0.8f, 0,
+         Voice{.wave = Wave::Noise, .amp = {0.001f, 0.6f, 0.0f, 0.2f}, .pan = -0.3f, .highpass = 4000, .seed = 25}}};
 
     for (int bar = 0; bar < 16; ++bar) {
         const double t = bar * kBar;
         const bool fill = bar % 8 == 7;
         for (int step = 0; step < 16; step += 4)
-            if (!(fill && step == 12)) song.add(kick, t + step * kStep, 0.75f);
-        song.add(snare, t + 4 * kStep, 0.55f);
+            if (!(fill && step == 12)) hit(out, kick, t + step * kStep, 0.75f);
+        hit(out, snare, t + 4 * kStep, 0.55f);
         if (fill) {
             const std::pair<int, float> roll[] = {{10, 0.3f}, {12, 0.4f}, {13, 0.45f}, {14, 0.55f}, {15, 0.65f}};
-            for (const auto& [step, gain] : roll) song.add(snare, t + step * kStep, gain);
+            for (const auto& [step, gain] : roll) hit(out, snare, t + step * kStep, gain);
         } else {
-            song.add(snare, t + 12 * kStep, 0.55f);
+            hit(out, snare, t + 12 * kStep, 0.55f);
         }
         for (int step = 0; step < 16; ++step) {
             if (step % 4 == 2)
-                song.add(openHat, t + step * kStep, 0.16f);
+                hit(out, openHat, t + step * kStep, 0.16f);
             else
-                song.add(closedHat, t + step * kStep, step % 2 ? 0.1f : 0.14f);
+                hit(out, closedHat, t + step * kStep, step % 2 ? 0.1f : 0.14f);
         }
-        if (bar == 0 || bar == 8) song.add(crash, t, 0.16f);
+        if (bar == 0 || bar == 8) hit(out, crash, t, 0.16f);
+    }
+    melody(out);
+    std::stable_sort(out.begin(), out.end(), [](const NoteEvent& a, const NoteEvent& b) { return a.at < b.at; });
+    return out;
+}
+
+// The gain that brings the music to -17 dBFS RMS; the stream cannot measure a whole pass before it plays.
+// A test checks it still does.
+constexpr float kMusicGain = 0.6633f;
+constexpr std::size_t kStreamBlock = 256;
+
+// The music, rendered as it plays: the notes that sound in each block, taken up where the last block left
+// them. Once the first pass is over every pass sounds the same, the notes ringing over the end included.
+class MusicStream final : public PcmStream {
+public:
+    explicit MusicStream(int rate)
+        : rate_(rate), notes_(musicNotes()), pass_(std::size_t(std::lround(16 * kBar * rate))) {
+        starts_.reserve(notes_.size());
+        for (const NoteEvent& n : notes_) starts_.push_back(std::min(pass_ - 1, std::size_t(std::lround(n.at * rate))));
+        active_.reserve(64);
+        l_.resize(kStreamBlock);
+        r_.resize(kStreamBlock);
+    }
+    int rate() const override { return rate_; }
+    std::size_t passFrames() const override { return pass_; }
+
+    void read(float* out, std::size_t frames) override {
+        while (frames > 0) {
+            const std::size_t m = std::min(frames, kStreamBlock);
+            std::fill(l_.begin(), l_.begin() + long(m), 0.0f);
+            std::fill(r_.begin(), r_.begin() + long(m), 0.0f);
+            // Notes that begin within this block join the ones still sounding.
+            for (;;) {
+                const std::size_t start = passStart_ + starts_[next_];
+                if (start >= pos_ + m) break;
+                const NoteEvent& n = notes_[next_];
+                active_.push_back({NoteVoice(n.held, n.freq, n.voice, rate_), start - pos_});
+                if (++next_ == notes_.size()) next_ = 0, passStart_ += pass_;
+            }
+            // Summed in the order the notes began, so the blocks a device asks for never change a sample.
+            for (Sounding& a : active_) {
+                const std::size_t count = std::min(a.voice.left(), m - a.offset);
+                a.voice.addTo(l_.data() + a.offset, r_.data() + a.offset, count);
+                a.offset = 0;
+            }
+            active_.erase(std::remove_if(active_.begin(), active_.end(),
+                                         [](const Sounding& a) { return a.voice.left() == 0; }),
+                          active_.end());
+            for (std::size_t j = 0; j < m; ++j) {
+                out[2 * j] = softKnee(l_[j] * kMusicGain);
+                out[2 * j + 1] = softKnee(r_[j] * kMusicGain);
+            }
+            out += 2 * m;
+            frames -= m;
+            pos_ += m;
+        }
     }
 
-    Mix lead(rate, length);
-    addMelody(lead);
-    song.addWithEcho(lead, 3 * kStep, 0.3f, 3);
-    return song.finish(-17);
+private:
+    struct Sounding {
+        NoteVoice voice;
+        std::size_t offset;  // where in the current block it begins
+    };
+    int rate_;
+    Notes notes_;
+    std::size_t pass_;
+    std::vector<std::size_t> starts_;  // sample of each note within a pass
+    std::size_t next_ = 0, passStart_ = 0, pos_ = 0;
+    std::vector<Sounding> active_;
+    std::vector<float> l_, r_;
+};
+
+// The music as one seamless pass: the second pass of the stream, so the first pass's notes ring into it.
+Pcm djtrack(int rate) {
+    MusicStream stream(rate);
+    std::vector<float> out(2 * stream.passFrames());
+    stream.read(out.data(), stream.passFrames());
+    stream.read(out.data(), stream.passFrames());
+    Pcm pcm{rate, 2, {}};
+    pcm.samples.resize(out.size());
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        const float y = out[k] * 32767.0f;
+        pcm.samples[k] = static_cast<std::int16_t>(y < 0 ? y - 0.5f : y + 0.5f);
+    }
+    return pcm;
 }
 
 struct Entry {
@@ -682,13 +816,19 @@ Pcm synthesize(std::string_view name, int rate) {
     return Pcm{rate, 2, {}};
 }
 
+std::unique_ptr<PcmStream> openStream(std::string_view name, int rate) {
+    if (name == "djtrack") return std::make_unique<MusicStream>(rate);
+    return nullptr;
+}
+
 SoundSource soundSource() {
     SoundSource s;
-    // The music takes most of the time: it comes last, so the short sounds are there first.
+    // The music is made as it plays; the short sounds are made ahead, in a few milliseconds each.
     for (std::string_view n : soundNames())
         if (n != "djtrack") s.names.emplace_back(n);
-    s.names.emplace_back("djtrack");
     s.synthesize = [](const std::string& name, int rate) { return synthesize(name, rate); };
+    s.streamed.emplace_back("djtrack");
+    s.stream = [](const std::string& name, int rate) { return openStream(name, rate); };
     return s;
 }
 

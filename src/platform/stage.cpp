@@ -106,9 +106,16 @@ void Stage::runFrame() {
 void Stage::advanceTree(Clip& c) {
     if (!c.alive() || c.bornInAdvance_ == advanceSerial_) return;
     c.advance();
-    std::vector<Clip*> kids = c.childView_;
-    for (Clip* k : kids)
+    // The children as they were, on one stack for the whole walk: scripts may add or discard children meanwhile,
+    // and a copy per clip per frame was most of a frame's cost.
+    const std::size_t base = advanceStack_.size();
+    advanceStack_.insert(advanceStack_.end(), c.childView_.begin(), c.childView_.end());
+    const std::size_t end = advanceStack_.size();
+    for (std::size_t i = base; i < end; ++i) {
+        Clip* k = advanceStack_[i];
         if (k->alive() && k->parent_ == &c) advanceTree(*k);
+    }
+    advanceStack_.resize(base);
 }
 
 void Stage::runUntilUs(Micros t, const std::function<void()>& between) {

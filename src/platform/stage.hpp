@@ -168,6 +168,7 @@ private:
     RequestId nextRequest_ = 1;
     std::vector<std::pair<RequestId, Download>> arrived_;
     std::vector<std::unique_ptr<Clip>> graveyard_;
+    std::vector<Clip*> advanceStack_;  // children snapshots of the frame being advanced
     std::shared_ptr<LifeToken> downTarget_;
     Clip* downClip_ = nullptr;
 };

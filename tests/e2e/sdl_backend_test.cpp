@@ -1,4 +1,5 @@
-// The SDL backend's parts that need no window: stage mapping, links, loops, shakes, downloads, image decoding.
+// The SDL backend's parts that need no window: stage mapping, links, the renderer choice, the sound bank and its
+// mixer, shakes, downloads, image decoding.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <arpa/inet.h>
@@ -6,8 +7,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <SDL_mixer.h>
 
 #include <atomic>
 #include <chrono>
@@ -29,7 +28,9 @@
 #include "platform/sdl/diagnostics.hpp"
 #include "platform/sdl/fonts_fallback.hpp"
 #include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/mix_core.hpp"
 #include "platform/sdl/mixer_sound_bank.hpp"
+#include "platform/sdl/renderer_choice.hpp"
 #include "platform/sdl/shake.hpp"
 #include "platform/sdl/software_target.hpp"
 #include "platform/stage.hpp"
@@ -64,11 +65,6 @@ TEST(Letterbox, FitsTheStageAndMapsPointsBack) {
     EXPECT_DOUBLE_EQ(Letterbox::fit(0, 0).scale, 1);  // a minimised window divides by nothing
 }
 
-TEST(SoundLoops, RepeatCountsBecomeExtraPlays) {
-    const std::pair<std::int32_t, int> cases[] = {{0, 0}, {1, 0}, {2, 1}, {5, 4}, {-3, 0}, {kForever, -1}};
-    for (auto [loops, mix] : cases) EXPECT_EQ(mixerLoops(loops), mix) << loops;
-}
-
 // Polls the bank as the stage loop does until every sound is made.
 void pollUntilComplete(MixerSoundBank& bank) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -87,15 +83,93 @@ protected:
 TEST_F(SoundBankTest, PlaysEveryKindOfRequestWithoutFailing) {
     MixerSoundBank bank(assets::soundSource());
     EXPECT_TRUE(bank.open());
+    // The music is made as it plays: it starts at once, before any short sound is made.
+    bank.play("djtrack", 0, kForever);
+    EXPECT_EQ(bank.playing(), 1u);
     pollUntilComplete(bank);
     ASSERT_TRUE(bank.complete());
-    // Unknown names, offsets past the end and more overlapping plays than channels.
+    // Unknown names, offsets past the end, many overlapping plays.
     for (int i = 0; i < 80; ++i) bank.play("click", 0, 0);
-    bank.play("djtrack", 0, kForever);
     bank.play("djtrack", 1e9, 1);
     bank.play("start", 120, 2);
     bank.play("no-such-sound", 0, 0);
+    EXPECT_GE(bank.playing(), 2u);
     bank.stopAll();
+    EXPECT_EQ(bank.playing(), 0u);
+}
+
+TEST_F(SoundBankTest, PlaysBeforeTheDeviceOpensStartWhenItDoes) {
+    double now = 0;
+    MixerSoundBank bank(assets::soundSource(), [&] { return now; }, false);
+    EXPECT_FALSE(bank.open());
+    bank.play("djtrack", 0, kForever);
+    bank.play("click", 0, 0);  // over by the time the device opens
+    now = 5000;
+    bank.openDevice();
+    ASSERT_TRUE(bank.open());
+    pollUntilComplete(bank);
+    EXPECT_EQ(bank.playing(), 1u);
+}
+
+// Full-scale square waves: every play is as loud as a sound may be.
+std::shared_ptr<const MadeSound> loudSound(std::size_t frames, float level) {
+    auto s = std::make_shared<MadeSound>();
+    auto v = std::int16_t(std::lround(level * 32767));
+    for (std::size_t k = 0; k < frames; ++k) {
+        std::int16_t x = (k / 50) % 2 ? v : std::int16_t(-v);
+        s->samples.push_back(x);
+        s->samples.push_back(std::int16_t(-x));
+    }
+    return s;
+}
+float sampleOf(const MadeSound& s, std::size_t i) { return float(s.samples[i]) / 32768.0f; }
+
+TEST(Mixer, NoNumberOfOverlappingPlaysClips) {
+    MixCore core(44100);
+    core.play(assets::openStream("djtrack", 44100), 0, kForever);
+    auto click = loudSound(4410, 0.885f);
+    std::vector<float> out(2 * 1024);
+    float peak = 0;
+    for (int block = 0; block < 200; ++block) {
+        // More and more plays pile up over the music, a few new ones every block.
+        for (int i = 0; i < block % 7; ++i) core.play(click, 0, std::size_t(i * 37), kForever);
+        core.render(out.data(), 1024);
+        for (float x : out) peak = std::max(peak, std::abs(x));
+    }
+    EXPECT_GT(core.playing(), 500u);
+    EXPECT_LE(peak, Limiter::kCeiling);
+    EXPECT_GT(peak, 0.8f);
+}
+
+TEST(Mixer, QuietPlaysPassUntouchedAndEndOnTime) {
+    MixCore core(1000);
+    auto quiet = loudSound(300, 0.25f);
+    core.play(quiet, 0, 0, 1);
+    core.play(quiet, 100, 250, 3);  // 50 frames left of this play, then two more of 200 from frame 100
+    std::vector<float> out(2 * 500);
+    core.render(out.data(), 500);
+    for (std::size_t k = 0; k < 500; ++k) {
+        float expect = 0;
+        if (k < 300) expect += sampleOf(*quiet, 2 * k);
+        if (k < 50) expect += sampleOf(*quiet, 2 * (250 + k));
+        else if (k < 450) expect += sampleOf(*quiet, 2 * (100 + (k - 50) % 200));
+        ASSERT_FLOAT_EQ(out[2 * k], expect) << k;
+    }
+    EXPECT_EQ(core.playing(), 0u);
+}
+
+TEST(Mixer, TheLimiterComesBackAfterAPeak) {
+    Limiter l(1000, 20);
+    std::vector<float> s(2 * 400, 0.2f);
+    s[0] = s[1] = 4.0f;  // one loud frame
+    l.process(s.data(), 400);
+    EXPECT_FLOAT_EQ(s[0], Limiter::kCeiling);
+    EXPECT_LT(s[2], 0.2f);                    // pulled down right after it
+    EXPECT_NEAR(s[2 * 399], 0.2f, 0.001f);    // and back to unity long after
+    std::vector<float> bad{std::nanf(""), 1e30f};
+    l.process(bad.data(), 1);
+    EXPECT_EQ(bad[0], 0.0f);
+    EXPECT_LE(std::abs(bad[1]), Limiter::kCeiling);
 }
 
 TEST(SoundLateStart, APlayStandsWhereItWouldHaveBeen) {
@@ -180,14 +254,14 @@ TEST_F(SoundBankTest, PlaysAskedForBeforeTheirSoundExistStartLate) {
     // Nothing exists yet and nothing waits for it.
     bank.poll();
     EXPECT_FALSE(bank.complete());
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(bank.playing(), 0u);
     now = 61000;
     held.release();
     pollUntilComplete(bank);
     ASSERT_TRUE(bank.complete());
-    EXPECT_EQ(Mix_Playing(-1), 3);
+    EXPECT_EQ(bank.playing(), 3u);
     bank.stopAll();
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(bank.playing(), 0u);
 }
 
 TEST_F(SoundBankTest, StopAllDropsPlaysThatWait) {
@@ -197,7 +271,7 @@ TEST_F(SoundBankTest, StopAllDropsPlaysThatWait) {
     bank.stopAll();
     held.release();
     pollUntilComplete(bank);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(bank.playing(), 0u);
 }
 
 TEST_F(SoundBankTest, AQuitWaitsForTheSoundBeingMadeOnly) {
@@ -227,6 +301,59 @@ Path wiggle(double step, double periodMs, int strokes, double t0 = 1000) {
     for (int s = 0; s < strokes; ++s)
         for (int i = 0; i < 4; ++i) p.push_back({s % 2 ? -step : step, t += periodMs});
     return p;
+}
+
+TEST(RendererChoice, AcceleratedOnlyWithARealGpu) {
+    auto facts = [](std::vector<std::string> nodes) {
+        RendererFacts f;
+        f.renderNodeDrivers = std::move(nodes);
+        return f;
+    };
+    struct Case {
+        const char* what;
+        RendererFacts facts;
+        RendererKind kind;
+    };
+    std::vector<Case> cases{
+        {"a GPU", facts({"amdgpu"}), RendererKind::Accelerated},
+        {"a GPU whose driver is unknown", facts({""}), RendererKind::Accelerated},
+        {"no render node", facts({}), RendererKind::Software},
+        {"only a virtual node", facts({"vgem"}), RendererKind::Software},
+        {"a virtual node beside a GPU", facts({"vgem", "i915"}), RendererKind::Accelerated},
+    };
+    auto with = [&](const char* what, std::vector<std::string> nodes, auto set, RendererKind kind) {
+        RendererFacts f = facts(std::move(nodes));
+        set(f);
+        cases.push_back({what, f, kind});
+    };
+    with("forced software", {"amdgpu"}, [](RendererFacts& f) { f.morvaneRenderer = "software"; }, RendererKind::Software);
+    with("forced accelerated", {}, [](RendererFacts& f) { f.morvaneRenderer = "Accelerated"; }, RendererKind::Accelerated);
+    with("a bad override is ignored", {}, [](RendererFacts& f) { f.morvaneRenderer = "fast"; }, RendererKind::Software);
+    with("SDL's driver named software", {"amdgpu"}, [](RendererFacts& f) { f.sdlRenderDriver = "software"; },
+         RendererKind::Software);
+    with("SDL's driver named opengl", {}, [](RendererFacts& f) { f.sdlRenderDriver = "opengl"; },
+         RendererKind::Accelerated);
+    with("no display", {"amdgpu"}, [](RendererFacts& f) { f.sdlVideoDriver = "dummy"; }, RendererKind::Software);
+    with("Mesa told to rasterise", {"amdgpu"}, [](RendererFacts& f) { f.libglAlwaysSoftware = "1"; },
+         RendererKind::Software);
+    with("Mesa told not to", {"amdgpu"}, [](RendererFacts& f) { f.libglAlwaysSoftware = "0"; },
+         RendererKind::Accelerated);
+    with("llvmpipe asked for", {"amdgpu"}, [](RendererFacts& f) { f.galliumDriver = "llvmpipe"; },
+         RendererKind::Software);
+    for (const Case& c : cases) {
+        RendererChoice r = chooseRenderer(c.facts);
+        EXPECT_EQ(r.kind, c.kind) << c.what << ": " << r.why;
+        EXPECT_FALSE(r.why.empty()) << c.what;
+    }
+    EXPECT_NE(chooseRenderer([&] {
+                  RendererFacts f;
+                  f.morvaneRenderer = "fast";
+                  return f;
+              }()).why.find("MORVANE_RENDERER=fast"),
+              std::string::npos);
+    EXPECT_TRUE(softwareGlRenderer("llvmpipe (LLVM 15.0.6, 256 bits)"));
+    EXPECT_TRUE(softwareGlRenderer("Software Rasterizer"));
+    EXPECT_FALSE(softwareGlRenderer("AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)"));
 }
 
 TEST(Shake, OnlyQuickBackAndForthMotionShakes) {

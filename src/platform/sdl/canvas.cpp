@@ -4,8 +4,12 @@
 #include "platform/sdl/canvas.hpp"
 
 #include <SDL_ttf.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <list>
@@ -22,10 +26,15 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr float kFringe = 1.0f;     // output pixels of the antialiasing ramp
 constexpr std::size_t kTextCacheMax = 512;
+constexpr long long kTextPixelBudget = 1LL << 19;  // 2 MB of rendered text: zooming words come in many sizes
+constexpr std::size_t kFontSizesMax = 24;          // open sizes of the font; each holds its glyph cache
 constexpr std::size_t kPictureCacheMax = 384;
-constexpr long long kPicturePixelBudget = 16LL << 20;  // 64 MB of ARGB at most
+// 5 MB of ARGB at most: the pictures of the screen on show and of one more; the rest is drawn again (a new
+// screen has new pictures anyway).
+constexpr long long kPicturePixelBudget = 5LL << 18;
 constexpr int kPictureMargin = 2;                      // output pixels round a picture's box, for fringes
-constexpr int kPhaseSteps = 4;                         // upright pictures are placed to a quarter pixel
+constexpr int kPhaseSteps = 2;                         // upright pictures are placed to half a pixel
+constexpr std::uint32_t kSolidAlpha = 250;              // opaque enough to be copied without blending
 
 // x' = a*x + c*y + e, y' = b*x + d*y + f
 struct Affine {
@@ -126,6 +135,13 @@ struct Picture {
     int w = 0, h = 0;
     int ox = 0, oy = 0;  // texture pixel at (or just left of and above) the local origin
     std::list<PictureKey>::iterator lru;
+    long long pixels() const { return (long long)w * h; }
+    // An opaque picture is kept as its inside in the output's own format, which copies fastest and unblended,
+    // and the thin frame round it (tex is null then: such a picture is drawn directly when turned).
+    SDL_Rect solid{0, 0, 0, 0};
+    SDL_Texture* solidTex = nullptr;
+    std::array<SDL_Texture*, 4> frame{};
+    std::array<SDL_Rect, 4> frameRect{};
 };
 
 // Colour channels divided by alpha: what a texture drawn with plain alpha blending needs.
@@ -156,6 +172,7 @@ struct SdlCanvas::Impl {
     std::map<TextKey, TextEntry> texts;
     std::list<TextKey> lru;  // most recent first
     std::map<std::pair<std::string, int>, int> widths;  // measured text, in output pixels
+    long long textPixels = 0;
     std::unordered_map<std::string, SDL_Texture*> images;
     std::vector<SDL_Vertex> verts;
     // Translucent shapes are drawn opaque here first, then blended once: the software rasteriser
@@ -169,9 +186,11 @@ struct SdlCanvas::Impl {
     std::map<PictureKey, Picture> pictures;
     std::list<PictureKey> pictureLru;  // most recent first
     long long picturePixels = 0;
+    bool released = false;  // pictures or texts were dropped since the last frame began
     double pictureScale = 0;
     bool picturesOk = false;
     int premultipliedOk = -1;  // -1 untried; else whether textures take a premultiplied-alpha blend
+    Uint32 outFormat = SDL_PIXELFORMAT_ARGB8888;  // the window's pixels, where a copy needs no conversion
     SDL_BlendMode premultiplied = SDL_BLENDMODE_INVALID;
 
     V2 dev(double x, double y) const {
@@ -324,6 +343,12 @@ struct SdlCanvas::Impl {
     TTF_Font* font(int px) {
         auto it = fonts.find(px);
         if (it != fonts.end()) return it->second;
+        // Only new texts need a font, and the sizes in use change with the screen: start afresh.
+        if (fonts.size() >= kFontSizesMax) {
+            for (auto& [k, f] : fonts)
+                if (f) TTF_CloseFont(f);
+            fonts.clear();
+        }
         TTF_Font* f = fontPath.empty() ? nullptr : TTF_OpenFont(fontPath.c_str(), px);
         if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
         fonts[px] = f;  // a failure is remembered too: no retry every frame
@@ -379,21 +404,31 @@ struct SdlCanvas::Impl {
         SDL_FreeSurface(surf);
         if (!tex) return nullptr;
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        while (texts.size() >= kTextCacheMax && !lru.empty()) {
+        while ((texts.size() >= kTextCacheMax || textPixels + (long long)e.w * e.h > kTextPixelBudget) && !lru.empty()) {
             auto old = texts.find(lru.back());
             if (old != texts.end()) {
+                textPixels -= (long long)old->second.w * old->second.h;
                 SDL_DestroyTexture(old->second.tex);
+                released = true;
                 texts.erase(old);
             }
             lru.pop_back();
         }
+        textPixels += (long long)e.w * e.h;
         lru.push_front(key);
         e.lru = lru.begin();
         return &texts.emplace(key, e).first->second;
     }
 
+    static void destroy(Picture& p) {
+        if (p.tex) SDL_DestroyTexture(p.tex);
+        if (p.solidTex) SDL_DestroyTexture(p.solidTex);
+        for (SDL_Texture* t : p.frame)
+            if (t) SDL_DestroyTexture(t);
+    }
+
     void dropPictures() {
-        for (auto& [k, p] : pictures) SDL_DestroyTexture(p.tex);
+        for (auto& [k, p] : pictures) destroy(p);
         pictures.clear();
         pictureLru.clear();
         picturePixels = 0;
@@ -410,24 +445,37 @@ struct SdlCanvas::Impl {
         int ox = kPictureMargin + int(std::ceil(-box.x * s)), oy = kPictureMargin + int(std::ceil(-box.y * s));
         int w = ox + int(std::ceil((box.x + box.w) * s + fx)) + kPictureMargin;
         int h = oy + int(std::ceil((box.y + box.h) * s + fy)) + kPictureMargin;
-        if (w <= 0 || h <= 0 || w > 8192 || h > 8192 || (long long)w * h > kPicturePixelBudget / 4) return nullptr;
-        SDL_Texture* tex = render(w, h, Affine{s, 0, 0, s, ox + fx, oy + fy}, draw, self);
-        if (!tex) return nullptr;
+        if (w <= 0 || h <= 0 || w > 8192 || h > 8192 || (long long)w * h > kPicturePixelBudget / 2) return nullptr;
+        // Inside the box less a pixel for the fringes: where a picture that fills its box is fully opaque.
+        SDL_Rect inner{ox + int(std::ceil(box.x * s + fx)) + 1, oy + int(std::ceil(box.y * s + fy)) + 1, 0, 0};
+        inner.w = ox + int(std::floor((box.x + box.w) * s + fx)) - 1 - inner.x;
+        inner.h = oy + int(std::floor((box.y + box.h) * s + fy)) - 1 - inner.y;
+        Picture made{nullptr, w, h, ox, oy, {}, inner};
+        if (!render(w, h, Affine{s, 0, 0, s, ox + fx, oy + fy}, draw, self, &made)) return nullptr;
+        long long size = made.pixels();
         while (!pictureLru.empty() &&
-               (pictures.size() >= kPictureCacheMax || picturePixels + (long long)w * h > kPicturePixelBudget)) {
+               (pictures.size() >= kPictureCacheMax || picturePixels + size > kPicturePixelBudget)) {
             auto old = pictures.find(pictureLru.back());
-            picturePixels -= (long long)old->second.w * old->second.h;
-            SDL_DestroyTexture(old->second.tex);
+            picturePixels -= old->second.pixels();
+            destroy(old->second);
+            released = true;
             pictures.erase(old);
             pictureLru.pop_back();
         }
         pictureLru.push_front(key);
-        picturePixels += (long long)w * h;
-        return &pictures.emplace(std::move(key), Picture{tex, w, h, ox, oy, pictureLru.begin()}).first->second;
+        picturePixels += size;
+        made.lru = pictureLru.begin();
+        return &pictures.emplace(std::move(key), made).first->second;
     }
 
     // draw, through transform m, into a new w x h texture that plain copies composite correctly.
-    SDL_Texture* render(int w, int h, const Affine& m, const std::function<void(Canvas&)>& draw, Canvas& self) {
+    // keep, when given, gets the textures of a picture; its solid rectangle is the part to test for opacity.
+    SDL_Texture* render(int w, int h, const Affine& m, const std::function<void(Canvas&)>& draw, Canvas& self,
+                        Picture* keep = nullptr) {
+        SDL_Rect* solid = keep ? &keep->solid : nullptr;
+        if (solid && !(solid->w > 0 && solid->h > 0 && solid->x >= 0 && solid->y >= 0 && solid->x + solid->w <= w &&
+                       solid->y + solid->h <= h))
+            *solid = SDL_Rect{0, 0, 0, 0};
         SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!tex) {
             picturesOk = false;  // not worth retrying every frame: draw directly from now on
@@ -465,17 +513,71 @@ struct SdlCanvas::Impl {
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);  // smooth when a turned copy resamples it
         if (premultipliedOk) {
             SDL_SetTextureBlendMode(tex, premultiplied);
+            if (keep) {
+                keep->solid = SDL_Rect{0, 0, 0, 0};  // not read back; blending is cheap where this works
+                keep->tex = tex;
+            }
             return tex;
         }
         SDL_DestroyTexture(tex);
         if (!readBack) return nullptr;
+        // A software renderer copies an opaque picture far faster than it blends one. Seams where two
+        // antialiased edges meet may let a hair of what lies below through; copied, they show the picture's
+        // colour over black instead, a difference under 2 %.
+        if (solid && solid->w > 0) {
+            bool opaque = true;
+            for (int y = solid->y; y < solid->y + solid->h && opaque; ++y)
+                for (int x = solid->x; x < solid->x + solid->w; ++x)
+                    if ((px[std::size_t(y) * w + x] >> 24) < kSolidAlpha) {
+                        opaque = false;
+                        break;
+                    }
+            if (!opaque) *solid = SDL_Rect{0, 0, 0, 0};
+        }
+        if (solid && solid->w > 0) keep->solidTex = solidTexture(px, w, *solid);
         unpremultiply(px);
-        SDL_Texture* out = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (!out) return nullptr;
-        SDL_UpdateTexture(out, nullptr, px.data(), w * 4);
-        SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(out, SDL_ScaleModeLinear);
+        auto argb = [&](SDL_Rect a) -> SDL_Texture* {
+            if (a.w <= 0 || a.h <= 0) return nullptr;
+            SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, a.w, a.h);
+            if (!t) return nullptr;
+            SDL_UpdateTexture(t, nullptr, px.data() + std::size_t(a.y) * w + a.x, w * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            return t;
+        };
+        if (keep && keep->solidTex) {
+            const SDL_Rect& in = keep->solid;
+            keep->frameRect = {SDL_Rect{0, 0, w, in.y}, SDL_Rect{0, in.y + in.h, w, h - in.y - in.h},
+                               SDL_Rect{0, in.y, in.x, in.h}, SDL_Rect{in.x + in.w, in.y, w - in.x - in.w, in.h}};
+            for (std::size_t i = 0; i < 4; ++i) keep->frame[i] = argb(keep->frameRect[i]);
+            return keep->solidTex;
+        }
+        if (keep) keep->solid = SDL_Rect{0, 0, 0, 0};
+        SDL_Texture* out = argb({0, 0, w, h});
+        if (keep) keep->tex = out;
         return out;
+    }
+
+    // The rectangle in of an ARGB picture w pixels wide as a texture in the output's format; null if that fails.
+    SDL_Texture* solidTexture(const std::vector<std::uint32_t>& px, int w, const SDL_Rect& in) {
+        if (SDL_BYTESPERPIXEL(outFormat) != 4) return nullptr;
+        // Converted straight into the texture: no second copy of a full screen in between.
+        SDL_Texture* t = SDL_CreateTexture(r, outFormat, SDL_TEXTUREACCESS_STREAMING, in.w, in.h);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+            if (t) SDL_DestroyTexture(t);
+            return nullptr;
+        }
+        int ok = SDL_ConvertPixels(in.w, in.h, SDL_PIXELFORMAT_ARGB8888, px.data() + std::size_t(in.y) * w + in.x,
+                                   w * 4, outFormat, pixels, pitch);
+        SDL_UnlockTexture(t);
+        if (ok != 0) {
+            SDL_DestroyTexture(t);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        return t;
     }
 
     // A texture onto the local rectangle, through the current transform.
@@ -504,6 +606,14 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const std::string& fontPath) : impl
     impl_->r = renderer;
     impl_->fontPath = fontPath;
     impl_->picturesOk = SDL_RenderTargetSupported(renderer);
+    // A window's pixels, or else the renderer's favourite texture format (a surface renderer's own).
+    Uint32 f = SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_Window* w = SDL_RenderGetWindow(renderer)) f = SDL_GetWindowPixelFormat(w);
+    SDL_RendererInfo info{};
+    if (f == SDL_PIXELFORMAT_UNKNOWN && SDL_GetRendererInfo(renderer, &info) == 0 && info.num_texture_formats > 0)
+        f = info.texture_formats[0];
+    if (f != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_INDEXED(f) && !SDL_ISPIXELFORMAT_FOURCC(f))
+        impl_->outFormat = f;
     impl_->premultiplied =
         SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                    SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
@@ -528,8 +638,16 @@ void SdlCanvas::beginFrame(double offsetX, double offsetY, double scale) {
     SDL_SetRenderDrawBlendMode(impl_->r, SDL_BLENDMODE_BLEND);
     SDL_GetRendererOutputSize(impl_->r, &impl_->outW, &impl_->outH);
     // A resize changes the scale: pictures drawn for the old one would be resampled, so they go.
-    if (scale != impl_->pictureScale) impl_->dropPictures();
+    if (scale != impl_->pictureScale) {
+        impl_->dropPictures();
+        impl_->released = true;
+    }
     impl_->pictureScale = scale;
+#ifdef __GLIBC__
+    // What dropped pictures freed goes back to the system, not only to the heap's free lists.
+    if (impl_->released) malloc_trim(0);
+#endif
+    impl_->released = false;
 }
 
 void SdlCanvas::setImage(const std::string& key, SDL_Surface* surface) {
@@ -712,12 +830,29 @@ void SdlCanvas::cached(const std::string& key, Bounds box, const std::function<v
     if (!p) return draw(*this);
     if (!turned) {
         SDL_Rect dst{int(std::floor(ex)) - p->ox, int(std::floor(ey)) - p->oy, p->w, p->h};
-        SDL_RenderCopy(m.r, p->tex, nullptr, &dst);
+        if (p->tex) {
+            SDL_RenderCopy(m.r, p->tex, nullptr, &dst);
+            return;
+        }
+        // The opaque inside as a plain copy, the thin frame round it blended.
+        const SDL_Rect& in = p->solid;
+        SDL_Rect inside{dst.x + in.x, dst.y + in.y, in.w, in.h};
+        SDL_RenderCopy(m.r, p->solidTex, nullptr, &inside);
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (!p->frame[i]) continue;
+            const SDL_Rect& f = p->frameRect[i];
+            SDL_Rect to{dst.x + f.x, dst.y + f.y, f.w, f.h};
+            SDL_RenderCopy(m.r, p->frame[i], nullptr, &to);
+        }
         return;
     }
-    SDL_FRect dst{float(t.e - p->ox), float(t.f - p->oy), float(p->w), float(p->h)};
-    SDL_FPoint centre{float(p->ox), float(p->oy)};
-    SDL_RenderCopyExF(m.r, p->tex, nullptr, &dst, std::atan2(t.b, t.a) * 180 / kPi, &centre, SDL_FLIP_NONE);
+    if (!p->tex) return draw(*this);
+    // Two textured triangles: a software renderer maps them straight, where a turned copy would first make a
+    // turned copy of the whole texture every time.
+    Affine saved = m.cur;
+    m.cur = Affine{t.a / s, t.b / s, t.c / s, t.d / s, t.e, t.f};
+    m.texturedQuad(p->tex, -p->ox, -p->oy, p->w, p->h, 255);
+    m.cur = saved;
 }
 
 }  // namespace morvane

@@ -1,5 +1,8 @@
-// The sound bank on SDL2_mixer: the sounds of a source made on a worker, each a chunk once it exists.
+// The sound bank on SDL's audio device and our own mixer: the short sounds made ahead on a worker, the music
+// made as it plays, every play summed and limited in float so that overlapping plays never clip.
 #pragma once
+#include <SDL.h>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -12,14 +15,10 @@
 #include <vector>
 
 #include "platform/pcm.hpp"
+#include "platform/sdl/mix_core.hpp"
 #include "platform/services.hpp"
 
-struct Mix_Chunk;
-
 namespace morvane {
-
-// A repeat count as SDL_mixer's extra plays: 0 and 1 play once, the endless count loops for good.
-int mixerLoops(std::int32_t loops);
 
 // Where a play of a sound of lengthMs, started at fromMs with a repeat count, stands elapsedMs later.
 // Each repeat plays from fromMs to the end.
@@ -33,25 +32,27 @@ PlayPosition positionAfter(double lengthMs, double fromMs, std::int32_t loops, d
 class MixerSoundBank final : public SoundBank {
 public:
     using MsClock = std::function<double()>;
-    // Opens the audio device and starts making the source's sounds on a worker, in the source's order;
-    // without a device the bank stays silent and says so once. clock: real time in ms (a steady clock by default).
-    explicit MixerSoundBank(SoundSource source, MsClock clock = {});
+    // With openNow, opens the audio device and starts making the source's sounds on a worker at once;
+    // otherwise openDevice() does, and plays asked for until then start late, where they would stand.
+    // Without a device the bank stays silent and says so once. clock: real time in ms (steady by default).
+    explicit MixerSoundBank(SoundSource source, MsClock clock = {}, bool openNow = true);
     ~MixerSoundBank() override;
     MixerSoundBank(const MixerSoundBank&) = delete;
     MixerSoundBank& operator=(const MixerSoundBank&) = delete;
 
-    bool open() const { return open_; }
+    void openDevice();
+    bool open() const { return device_ != 0; }
     // Takes the sounds the worker has finished and starts the plays that waited for them. Never waits.
     void poll();
-    // Every sound of the source is made, or never will be.
+    // Every sound of the source is made, or never will be; the worker has ended.
     bool complete() const { return coming_.empty(); }
     // The worker ends after the sound it is making (a quick quit); sounds not made stay silent.
     void stopSynthesis() { stop_ = true; }
+    // Plays sounding now.
+    std::size_t playing() const;
 
     void play(const std::string& asset, double fromMs, std::int32_t loops) override;
     void stopAll() override;
-
-    struct Converted;  // one sound in the device's format, as the worker hands it over
 
 private:
     struct Pending {
@@ -60,24 +61,22 @@ private:
         std::int32_t loops;
         double askedAtMs;
     };
+    static void SDLCALL fill(void* self, Uint8* stream, int len);
     void start(const std::string& asset, double fromMs, std::int32_t loops, double lateMs);
-    Mix_Chunk* chunkFrom(const std::string& asset, double fromMs);
-    bool playChunk(Mix_Chunk* c, int mixLoops, int ticks);
+    bool knows(const std::string& asset) const;
 
-    bool open_ = false;
-    bool ownsAudio_ = false;  // started the audio subsystem, so quits it
-    int rate_ = 44100;
-    std::uint16_t format_ = 0;
-    int channels_ = 2;
-    int mixChannels_ = 32;
+    SoundSource source_;
     MsClock clock_;
+    bool tried_ = false;
+    bool ownsAudio_ = false;  // this bank started SDL's audio, so it stops it
+    SDL_AudioDeviceID device_ = 0;
+    int rate_ = 44100;
+    std::unique_ptr<MixCore> core_;  // touched by the device's thread: under the device lock
     std::atomic<bool> stop_{false};
-    std::vector<std::pair<std::string, std::future<std::shared_ptr<Converted>>>> coming_;  // not taken yet, in order
+    std::vector<std::pair<std::string, std::future<std::shared_ptr<MadeSound>>>> coming_;  // not taken yet
     std::thread worker_;
-    std::vector<Pending> pending_;              // plays asked for before their sound existed
-    std::map<std::string, Mix_Chunk*> chunks_;  // null: nothing to play
-    std::map<std::pair<std::string, std::uint32_t>, Mix_Chunk*> offsets_;
-    std::vector<Mix_Chunk*> lateLoops_;  // loops that began late, turned to start where they stand
+    std::vector<Pending> pending_;  // plays asked for before their sound existed
+    std::map<std::string, std::shared_ptr<const MadeSound>> made_;  // null: nothing to play
 };
 
 }  // namespace morvane

@@ -1,23 +1,28 @@
-// The stage loop: SDL events in, stage frames at the stage rate from the real clock, a render when anything moved.
+// The stage loop: SDL events in, stage frames at the stage rate from the real clock, and a frame presented only
+// when what the stage draws changed (or the window needs it again).
 #include "platform/sdl/sdl_app.hpp"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <random>
 #include <string>
 
 #include "platform/descriptor.hpp"
+#include "platform/display_digest.hpp"
 #include "platform/sdl/canvas.hpp"
 #include "platform/sdl/curl_network.hpp"
 #include "platform/sdl/desktop_system.hpp"
 #include "platform/sdl/diagnostics.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/mixer_sound_bank.hpp"
+#include "platform/sdl/renderer_choice.hpp"
 #include "platform/sdl/shake.hpp"
 #include "platform/sdl/window_watch.hpp"
 #include "platform/stage.hpp"
@@ -54,6 +59,34 @@ private:
     bool exitFlag_ = false;
 };
 
+// Per presented frame: stage ms, then the microseconds spent updating since the last present and rendering it.
+class FrameLog {
+public:
+    explicit FrameLog(const std::string& path) {
+        if (path.empty()) return;
+        file_ = std::fopen(path.c_str(), "w");
+        if (!file_) tell("cannot write the frame log " + path);
+    }
+    ~FrameLog() {
+        if (file_) std::fclose(file_);
+    }
+    FrameLog(const FrameLog&) = delete;
+    FrameLog& operator=(const FrameLog&) = delete;
+    bool on() const { return file_ != nullptr; }
+    void frame(double stageMs, double updateUs, double renderUs) {
+        if (!file_) return;
+        std::fprintf(file_, "%.0f %.0f %.0f\n", stageMs, updateUs, renderUs);
+        std::fflush(file_);  // read while the game runs
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+double microsNow() {
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 struct SdlDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
@@ -62,14 +95,19 @@ struct SdlDeleter {
 
 class DesktopGame {
 public:
-    DesktopGame(SDL_Window* window, SDL_Renderer* renderer, const DesktopOptions& options)
+    DesktopGame(SDL_Window* window, SDL_Renderer* renderer, const DesktopOptions& options, std::string font)
         : options_(options),
           window_(window),
           renderer_(renderer),
-          canvas_(renderer, findFont()),
-          sound_(options.sounds),
-          network_([this](const std::string& key, SDL_Surface* s) { canvas_.setImage(key, s); }, {},
-                   [this](const std::string& l) { services_.line(l); }) {
+          canvas_(renderer, std::move(font)),
+          sound_(options.sounds, {}, false),
+          network_(
+              [this](const std::string& key, SDL_Surface* s) {
+                  canvas_.setImage(key, s);
+                  forceRender_ = true;
+              },
+              {}, [this](const std::string& l) { services_.line(l); }),
+          frameLog_(options.frameLog) {
         Services s;
         s.sound = &sound_;
         s.random = &services_;
@@ -101,6 +139,7 @@ private:
     void accel(double x, double y, double z) { stage_->deliverAccel(x, y, z); }
     void afterFirstFrame();
     void render();
+    void renderIfChanged();
     bool hasAccelController() const { return accelControllers_ > 0; }
     bool editKey(const SDL_KeyboardEvent& k);
     void syncTextInput();
@@ -116,7 +155,11 @@ private:
     std::unique_ptr<Stage> stage_;
     Letterbox box_;
     bool active_ = false;
-    bool dirty_ = true;
+    bool forceRender_ = true;  // the window lost what it showed, or a picture arrived
+    bool presentedOnce_ = false;
+    std::uint64_t presented_ = 0;  // digest of the frame on screen
+    FrameLog frameLog_;
+    double updateUs_ = 0;  // spent in stage steps since the last present
     ShakeDetector shake_;
     int accelControllers_ = 0;
     std::vector<std::unique_ptr<SDL_GameController, SdlDeleter>> controllers_;
@@ -139,11 +182,24 @@ void DesktopGame::render() {
     canvas_.beginFrame(box_.offsetX, box_.offsetY, box_.scale);
     stage_->render(canvas_);
     SDL_RenderPresent(renderer_);
-    dirty_ = false;
+}
+
+void DesktopGame::renderIfChanged() {
+    std::uint64_t digest = displayDigest(stage_->root());
+    if (presentedOnce_ && !forceRender_ && digest == presented_) return;
+    double t0 = frameLog_.on() ? microsNow() : 0;
+    render();
+    if (frameLog_.on()) frameLog_.frame(stage_->now(), updateUs_, microsNow() - t0);
+    updateUs_ = 0;
+    presented_ = digest;
+    presentedOnce_ = true;
+    forceRender_ = false;
 }
 
 void DesktopGame::afterFirstFrame() {
-    // It can take long: it waits until the player already sees the game.
+    // These can take long: they wait until the player already sees the game. The first activation comes
+    // later still, and finds the music ready to start.
+    sound_.openDevice();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         diagnose(std::string("no game controllers (") + SDL_GetError() + ")");
 }
@@ -224,10 +280,6 @@ void DesktopGame::key(const SDL_KeyboardEvent& k) {
 
 void DesktopGame::handle(const SDL_Event& e) {
     syncTextInput();  // a field discarded since the last event takes no more typing
-    // Motion and sensor streams come many times a frame; the next stage frame shows what they changed.
-    if (e.type != SDL_MOUSEMOTION && e.type != SDL_CONTROLLERSENSORUPDATE && e.type != SDL_CONTROLLERAXISMOTION &&
-        e.type != SDL_JOYAXISMOTION)
-        dirty_ = true;
     switch (e.type) {
         case SDL_QUIT: services_.exit(); break;
         case SDL_WINDOWEVENT:
@@ -239,7 +291,20 @@ void DesktopGame::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_CLOSE: services_.exit(); break;
                 default: break;
             }
+            // Shown, exposed, resized: the window's pixels must come again, changed or not.
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED: forceRender_ = true; break;
+                default: break;
+            }
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: forceRender_ = true; break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touch arrives as finger events; SDL's mouse copies of them would press twice.
@@ -295,7 +360,7 @@ int DesktopGame::run() {
     // Downloads are moved on by the stage at each of its delivery points.
     auto between = [this] { system_.reap(); };
     // The first frame goes up before any event is handled, so the player sees the game at once.
-    render();
+    renderIfChanged();
     if (options_.exitAfterFirstFrame) {
         // Measures start-up only: skip the teardown, which waits for the sound being made.
         std::fflush(nullptr);
@@ -305,7 +370,7 @@ int DesktopGame::run() {
     while (!services_.exitRequested()) {
         // Sleep until the next frame or timer is due, an event comes, or a download needs moving on.
         double due = std::min(stage_->nextFrameAt(), stage_->nextTimerAt());
-        double waitMs = dirty_ ? 0 : std::max(0.0, std::ceil(due - double(services_.nowMs())));
+        double waitMs = forceRender_ ? 0 : std::max(0.0, std::ceil(due - double(services_.nowMs())));
         if (network_.busy()) waitMs = std::min(waitMs, double(kNetworkPollMs));
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, int(std::min(waitMs, 1000.0)))) {
@@ -320,26 +385,35 @@ int DesktopGame::run() {
             services_.skippedMs += std::int64_t(double(now) - stage_->now() - kMaxCatchUpMs);
             now = services_.nowMs();
         }
-        std::uint64_t frames = stage_->framesRun();
+        double t0 = frameLog_.on() ? microsNow() : 0;
         stage_->runUntil(double(now), between);
+        if (frameLog_.on()) updateUs_ += microsNow() - t0;
         if (services_.exitRequested()) break;
-        if (frames != stage_->framesRun()) dirty_ = true;
-        if (dirty_) render();
+        renderIfChanged();
     }
     return 0;
 }
 
 }  // namespace
 
+void tuneAllocator() {
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+}
+
 int runDesktopGame(const DesktopOptions& options) {
+    tuneAllocator();
     setVerbose(options.verbose);
     // Audio starts apart, in the sound bank: a broken sound set-up leaves the game running silent.
+    // fontconfig reads its caches meanwhile; the first frame's art needs no text.
+    std::future<std::string> font = std::async(std::launch::async, [] { return findFont(); });
+    RendererChoice choice = chooseRenderer(gatherRendererFacts());
+    // Without this SDL's software renderer would present through an OpenGL context of its own.
+    if (choice.kind == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "morvane: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
-    // On its own: a sound driver that cannot start leaves the game silent, not gone (the bank says so).
-    SDL_InitSubSystem(SDL_INIT_AUDIO);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     std::unique_ptr<SDL_Window, SdlDeleter> window(SDL_CreateWindow(
         "Morvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(Letterbox::kStageW), int(Letterbox::kStageH),
@@ -350,19 +424,20 @@ int runDesktopGame(const DesktopOptions& options) {
         return 1;
     }
     SDL_SetWindowMinimumSize(window.get(), 200, 120);
-    std::unique_ptr<SDL_Renderer, SdlDeleter> renderer(
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    std::unique_ptr<SDL_Renderer, SdlDeleter> renderer(createChosenRenderer(window.get(), choice));
     if (!renderer) {
         std::fprintf(stderr, "morvane: cannot create a renderer: %s\n", SDL_GetError());
         window.reset();
         SDL_Quit();
         return 1;
     }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer.get(), &info);
+    diagnose(std::string("renderer ") + (info.name ? info.name : "?") + " (" + choice.why + ")");
     WindowWatch watch(window.get());  // a window destroyed from outside becomes a quit event
     int status = 0;
     {
-        DesktopGame game(window.get(), renderer.get(), options);
+        DesktopGame game(window.get(), renderer.get(), options, font.get());
         status = game.run();
     }
     renderer.reset();

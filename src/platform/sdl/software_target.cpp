@@ -8,7 +8,8 @@
 namespace morvane {
 
 SoftwareTarget::SoftwareTarget(int width, int height) : font_(findFont()) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // The format of a window on a 24-bit X display, so drawing costs here what it costs there.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) error_ = SDL_GetError();
 }
