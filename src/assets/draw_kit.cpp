@@ -118,7 +118,7 @@ void backdrop(Canvas& c, int seed, bool figures) {
     c.fillCircle(700, 60, 180, Color{0x3a, 0x6f, 0xc0, 34});
     if (!figures) return;
     // Faint figures scattered by a fixed pseudo-random walk, different per screen.
-    unsigned s = 2166136261u ^ unsigned(seed * 16777619);
+    unsigned s = 2166136261u ^ (unsigned(seed) * 16777619u);
     auto rnd = [&s] {
         s = s * 1103515245u + 12345u;
         return double((s >> 8) & 0xffff) / 65535.0;

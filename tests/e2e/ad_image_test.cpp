@@ -76,6 +76,7 @@ struct Screen {
         canvas.reset();
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
+        SDL_Quit();
     }
     void draw(Stage& stage) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
