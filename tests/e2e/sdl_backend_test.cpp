@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "assets/sounds.hpp"
+#include "loopback_http.hpp"
 #include "platform/clip.hpp"
 #include "platform/sdl/canvas.hpp"
 #include "platform/sdl/curl_network.hpp"
@@ -409,72 +410,14 @@ TEST(Links, TheOpenerGetsTheLinkAsItsOneArgument) {
     EXPECT_FALSE(DesktopSystem(dir.path / "missing").launch("https://example.com/"));
 }
 
-// A loopback HTTP server answering from a table of paths; /slow never finishes its body.
-class TestServer {
-public:
-    struct Reply {
-        std::string head;  // status line and headers
-        std::string body;
-    };
-    explicit TestServer(std::map<std::string, Reply> routes) : routes_(std::move(routes)) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(fd_, 16);
-        socklen_t len = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] { serve(); });
+// The loopback server with a table of paths; /slow sends a little and then never finishes its body.
+struct TestServer : test::LoopbackHttp {
+    explicit TestServer(std::map<std::string, Reply> routes) : LoopbackHttp(withSlow(std::move(routes))) {}
+    std::string url(const std::string& path) const { return base() + path; }
+    static std::map<std::string, Reply> withSlow(std::map<std::string, Reply> routes) {
+        routes["/slow"] = Reply{"HTTP/1.1 200 OK", "abc", true};
+        return routes;
     }
-    ~TestServer() {
-        stop_ = true;
-        shutdown(fd_, SHUT_RDWR);
-        close(fd_);
-        thread_.join();
-        for (auto& t : workers_) t.join();
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
-private:
-    void serve() {
-        for (;;) {
-            int c = accept(fd_, nullptr, nullptr);
-            if (c < 0) return;
-            workers_.emplace_back([this, c] { answer(c); });
-        }
-    }
-    void answer(int c) {
-        std::string req;
-        char buf[4096];
-        while (req.find("\r\n\r\n") == std::string::npos) {
-            ssize_t n = recv(c, buf, sizeof buf, 0);
-            if (n <= 0) break;
-            req.append(buf, std::size_t(n));
-        }
-        std::string path = req.substr(4, req.find(' ', 4) - 4);
-        std::string out;
-        if (path == "/slow") {
-            out = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc";
-            send(c, out.data(), out.size(), MSG_NOSIGNAL);
-            while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        } else {
-            auto it = routes_.find(path);
-            Reply r = it != routes_.end() ? it->second : Reply{"HTTP/1.1 404 Not Found", "gone"};
-            out = r.head + "\r\nContent-Length: " + std::to_string(r.body.size()) + "\r\nConnection: close\r\n\r\n" + r.body;
-            send(c, out.data(), out.size(), MSG_NOSIGNAL);
-        }
-        close(c);
-    }
-    std::map<std::string, Reply> routes_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-    std::vector<std::thread> workers_;
 };
 
 std::string pngOf(int w, int h) {
