@@ -26,7 +26,11 @@ ImageDecoder::ImageDecoder(int maxSide)
 ImageDecoder::ImageDecoder(Decode decode) : decode_(std::move(decode)) {
     // The PNG loader's one-time set-up happens here, not racing on the worker.
     IMG_Init(IMG_INIT_PNG);
-    worker_ = std::thread([this] { work(); });
+    worker_ = std::thread([this] {
+        work();
+        // SDL keeps a failed decode's error text per thread; a thread SDL did not start must free it itself.
+        SDL_TLSCleanup();
+    });
 }
 
 ImageDecoder::~ImageDecoder() {
