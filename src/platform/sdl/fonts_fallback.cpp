@@ -151,9 +151,9 @@ const Glyph* glyphOf(char32_t cp) {
     return &kBox;
 }
 
-void addStrokes(const char* spec, double x0, double size, double top, StrokeText& out) {
+void addStrokes(const char* strokes, double x0, double size, double top, StrokeText& out) {
     std::vector<Point> line;
-    const char* p = spec;
+    const char* p = strokes;
     while (*p) {
         char* end = nullptr;
         double x = std::strtod(p, &end);
