@@ -11,3 +11,10 @@ TEST(FormatNumber, ShortestRoundTripWithoutExponent) {
                  {40.75, "40.75"}, {1.0 / 3, "0.3333333333333333"}};
     for (const auto& c : cases) EXPECT_EQ(morvane::formatNumber(c.v), c.text) << c.v;
 }
+
+// A quoted remote or typed text cannot break a log line or reach the terminal as a control sequence.
+TEST(EscapeControls, ControlBytesBecomeHexAndTheRestStays) {
+    EXPECT_EQ(morvane::escapeControls("a\nb\x1b[31mc\x7f"), "a\\x0ab\\x1b[31mc\\x7f");
+    EXPECT_EQ(morvane::escapeControls("\xc5\xbe plain"), "\xc5\xbe plain");
+    EXPECT_EQ(morvane::escapeControls(std::string("\0x", 2)), "\\x00x");
+}

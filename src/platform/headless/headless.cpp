@@ -9,18 +9,7 @@
 namespace morvane {
 
 void Trace::line(const std::string& s) {
-    std::string full = prefix ? prefix() : std::string();
-    for (char ch : s) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7f) {
-            static const char* hex = "0123456789abcdef";
-            full += "\\x";
-            full += hex[c >> 4];
-            full += hex[c & 15];
-        } else {
-            full += ch;
-        }
-    }
+    std::string full = (prefix ? prefix() : std::string()) + escapeControls(s);
     lines_.push_back(full);
     if (sink) sink(full);
 }

@@ -16,6 +16,7 @@
 
 #include "platform/descriptor.hpp"
 #include "platform/display_digest.hpp"
+#include "platform/format.hpp"
 #include "platform/sdl/canvas.hpp"
 #include "platform/sdl/curl_network.hpp"
 #include "platform/sdl/desktop_system.hpp"
@@ -48,7 +49,7 @@ public:
     // The game's debug log is for whoever asked for it.
     void line(const std::string& text) override {
         if (!verbose()) return;
-        std::string l = text + '\n';
+        std::string l = escapeControls(text) + '\n';
         std::fwrite(l.data(), 1, l.size(), stderr);
     }
     std::int64_t skippedMs = 0;
