@@ -453,7 +453,14 @@ TEST(Images, OnlySaneSizedPngsDecode) {
         "", "not an image at all", png.substr(0, 40), pngClaiming(100000, 10), pngClaiming(10, 5000), pngClaiming(0, 10),
         std::string(png).replace(12, 4, "IEND"),
     };
+    // A damaged remote file says nothing on the player's terminal either.
+    std::string crc = png;
+    crc[crc.size() - 20] ^= 0x5a;  // inside the last IDAT chunk
+    ::testing::internal::CaptureStderr();
     for (const std::string& body : rejected) EXPECT_EQ(decodeImage(body, 4096), nullptr) << body.size() << " bytes";
+    SDL_Surface* damaged = decodeImage(crc, 4096);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    SDL_FreeSurface(damaged);
 }
 
 // The box of the lit pixels of a text drawn white on black, centred on (100, 30) of a 200x60 surface.

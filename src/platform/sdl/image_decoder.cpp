@@ -1,7 +1,7 @@
 #include "platform/sdl/image_decoder.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 
@@ -10,10 +10,22 @@ namespace morvane {
 SDL_Surface* decodeImage(const std::string& body, int maxSide) {
     // The caps hold before the decoder sees a byte.
     if (!pngWithinCaps(body, kMaxImageBytes, maxSide)) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(body.data(), int(body.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* s = IMG_LoadTyped_RW(rw, 1, "PNG");
-    if (s && (s->w > maxSide || s->h > maxSide)) {
+    // libpng's simplified reader keeps a damaged file's complaint in the image, off the player's terminal.
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&img, body.data(), body.size())) return nullptr;
+    if (img.width == 0 || img.height == 0 || img.width > png_uint_32(maxSide) || img.height > png_uint_32(maxSide)) {
+        png_image_free(&img);
+        return nullptr;
+    }
+    img.format = PNG_FORMAT_RGBA;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(img.width), int(img.height), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        png_image_free(&img);
+        return nullptr;
+    }
+    if (!png_image_finish_read(&img, nullptr, s->pixels, png_int_32(s->pitch), nullptr)) {
+        png_image_free(&img);
         SDL_FreeSurface(s);
         return nullptr;
     }
@@ -24,8 +36,6 @@ ImageDecoder::ImageDecoder(int maxSide)
     : ImageDecoder([maxSide](const std::string& body) { return decodeImage(body, maxSide); }) {}
 
 ImageDecoder::ImageDecoder(Decode decode) : decode_(std::move(decode)) {
-    // The PNG loader's one-time set-up happens here, not racing on the worker.
-    IMG_Init(IMG_INIT_PNG);
     worker_ = std::thread([this] {
         work();
         // SDL keeps a failed decode's error text per thread; a thread SDL did not start must free it itself.
