@@ -1,7 +1,8 @@
 // morvane-desktop-run: a whole scenario (by default all twelve levels won in one run) through the desktop's
 // drawing and sound: the game on the scenario driver, every stage frame drawn by the SDL canvas into a real
 // window on the renderer the game would pick and presented when it changed, every sound the game plays played
-// by the real sound bank. It runs as fast as it can draw, then prints what it cost:
+// by the real sound bank; pictures asked for ahead are drawn between frames, untimed, as the game draws them
+// while it would sleep. It runs as fast as it can draw, then prints what it cost:
 //   frames N presented P render-median-us M render-p99-us Q level-presented L level-median-us .. level-p99-us ..
 //   present-median-us .. peak-rss-kib R threads T
 // (render: drawing a frame; present: handing it to the display; level-: the frames drawn on a level screen)
@@ -118,6 +119,8 @@ int main(int argc, char** argv) {
             if (onLevel()) levelUs.push_back(renderUs.back());
             shown = d;
             any = true;
+            // As the game does between frames, untimed: it would sleep there otherwise.
+            canvas.drawAhead(SDL_GetTicks64() + 40);
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
             }

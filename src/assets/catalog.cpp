@@ -113,7 +113,10 @@ const LevelArt& levelArt(FigureTableView table) {
         const ArtDef& target = art("target");
         slot = std::make_unique<LevelArt>(LevelArt{
             {tile.name, tile.frames, tile.bounds,
-             [looks](Canvas& c, const Clip& clip) { drawTileLook(c, looks(clip.currentFrame())); }},
+             [looks](Canvas& c, const Clip& clip) {
+                 if (!clip.isPlaying()) return drawTileLook(c, looks(clip.currentFrame()));
+                 drawPlayingTileLook(c, looks(clip.currentFrame()), looks(nextFrameOf(clip)));
+             }},
             {target.name, target.frames, target.bounds,
              [looks](Canvas& c, const Clip& clip) { drawTargetLook(c, looks(clip.currentFrame())); }},
             {target.name, target.frames, target.bounds,

@@ -36,6 +36,10 @@ void drawFigure(Canvas& c, int figure, double size);  // a tile face of the give
 void drawTile(Canvas& c, const Clip& clip);            // frame N: figure N's global look
 void drawTarget(Canvas& c, const Clip& clip);
 void drawTileLook(Canvas& c, FigureLook look);          // no figure: the tile's back
+// The same for a tile that plays: its next frame, next, may be drawn ahead.
+void drawPlayingTileLook(Canvas& c, FigureLook look, FigureLook next);
+// The frame a playing clip shows next.
+int nextFrameOf(const Clip& clip);
 void drawTargetLook(Canvas& c, FigureLook look);
 void drawRoundTargetLook(Canvas& c, FigureLook look);   // the same within a circle: it may turn
 void drawAnswerMarker(Canvas& c, const Clip& clip);

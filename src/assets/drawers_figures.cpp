@@ -1,6 +1,7 @@
 // The figures and what shows them: tiles, the target and the two markers placed on tiles.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "assets/draw_kit.hpp"
@@ -183,13 +184,34 @@ void drawFigureGhost(Canvas& c, int figure, double size) {
     c.restore();
 }
 
-void drawTileLook(Canvas& c, FigureLook look) {
-    // Faces repeat every frame unchanged: the canvas may keep each one drawn.
-    c.cached("tile:" + lookKey(look), {-25, -25, 50, 52}, [look](Canvas& c) {
+namespace {
+
+constexpr Bounds kTileBox{-25, -25, 50, 52};
+
+std::function<void(Canvas&)> tilePicture(FigureLook look) {
+    return [look](Canvas& c) {
         if (look.shape < 0) return tileBack(c, 24);
         tileFace(c, 24);
         drawLook(c, look, 50);
-    });
+    };
+}
+
+}  // namespace
+
+void drawTileLook(Canvas& c, FigureLook look) {
+    // Faces repeat every frame unchanged: the canvas may keep each one drawn.
+    c.cached("tile:" + lookKey(look), kTileBox, tilePicture(look));
+}
+
+void drawPlayingTileLook(Canvas& c, FigureLook look, FigureLook next) {
+    drawTileLook(c, look);
+    // A level's start runs every tile through a new figure each frame, each at its own sub-pixel phase: drawn
+    // between frames, they cost the frames nothing.
+    if (next != look) c.prefetch("tile:" + lookKey(next), kTileBox, tilePicture(next));
+}
+
+int nextFrameOf(const Clip& clip) {
+    return clip.totalFrames() > 0 ? clip.currentFrame() % clip.totalFrames() + 1 : clip.currentFrame();
 }
 
 void drawTargetLook(Canvas& c, FigureLook look) {
@@ -235,7 +257,10 @@ void drawRoundTargetLook(Canvas& c, FigureLook look) {
     });
 }
 
-void drawTile(Canvas& c, const Clip& clip) { drawTileLook(c, figureLook(clip.currentFrame())); }
+void drawTile(Canvas& c, const Clip& clip) {
+    if (!clip.isPlaying()) return drawTileLook(c, figureLook(clip.currentFrame()));
+    drawPlayingTileLook(c, figureLook(clip.currentFrame()), figureLook(nextFrameOf(clip)));
+}
 void drawTarget(Canvas& c, const Clip& clip) { drawTargetLook(c, figureLook(clip.currentFrame())); }
 
 void drawAnswerMarker(Canvas& c, const Clip&) {

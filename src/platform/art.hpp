@@ -61,6 +61,9 @@ public:
     virtual void cached(const std::string& /*key*/, Bounds /*box*/, const std::function<void(Canvas&)>& draw) {
         draw(*this);
     }
+    // The picture cached(key, box, draw) will likely be asked for on the next frame under the current transform:
+    // a backend may draw it ahead, between frames. By default nothing.
+    virtual void prefetch(const std::string& /*key*/, Bounds /*box*/, const std::function<void(Canvas&)>& /*draw*/) {}
 };
 
 struct ArtDef {

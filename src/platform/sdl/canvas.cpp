@@ -29,12 +29,14 @@ constexpr std::size_t kTextCacheMax = 512;
 constexpr long long kTextPixelBudget = 1LL << 19;  // 2 MB of rendered text: zooming words come in many sizes
 constexpr std::size_t kFontSizesMax = 24;          // open sizes of the font; each holds its glyph cache
 constexpr std::size_t kPictureCacheMax = 384;
-// 5 MB of ARGB at most: the pictures of the screen on show and of one more; the rest is drawn again (a new
+// 6 MB of ARGB at most: the pictures of the screen on show and of one more, and all a level's start runs its
+// tiles through, so that the tiles' own figures are still there when they stop; the rest is drawn again (a new
 // screen has new pictures anyway).
-constexpr long long kPicturePixelBudget = 5LL << 18;
+constexpr long long kPicturePixelBudget = 6LL << 18;
 constexpr int kPictureMargin = 2;                      // output pixels round a picture's box, for fringes
 constexpr int kPhaseSteps = 2;                         // upright pictures are placed to half a pixel
 constexpr std::uint32_t kSolidAlpha = 250;              // opaque enough to be copied without blending
+constexpr std::size_t kAheadMax = 128;                  // pictures asked for ahead in one frame
 
 // x' = a*x + c*y + e, y' = b*x + d*y + f
 struct Affine {
@@ -130,6 +132,34 @@ struct PictureKey {
     }
 };
 
+// Where a kept picture goes under a transform: its key and how it is drawn.
+struct Placement {
+    PictureKey key;
+    double s = 1, fx = 0, fy = 0;  // scale and sub-pixel phase the picture is drawn at
+    double ex = 0, ey = 0;         // where its origin lands, in output pixels
+    bool turned = false;
+};
+
+// Picture placement under t, or false when t is not a translation, uniform scale and rotation.
+bool placement(const std::string& key, const Affine& t, Placement& out) {
+    double s = std::hypot(t.a, t.b), tol = 1e-6 * s;
+    bool similar = s > 1e-3 && std::fabs(t.a - t.d) <= tol && std::fabs(t.b + t.c) <= tol;
+    if (!similar) return false;
+    bool turned = std::fabs(t.b) > tol;
+    double ex = turned ? t.e : std::round(t.e * kPhaseSteps) / kPhaseSteps;
+    double ey = turned ? t.f : std::round(t.f * kPhaseSteps) / kPhaseSteps;
+    double fx = turned ? 0 : ex - std::floor(ex), fy = turned ? 0 : ey - std::floor(ey);
+    out = Placement{{key, std::llround(s * 4096), int(std::lround(fx * kPhaseSteps)), int(std::lround(fy * kPhaseSteps))},
+                    s, fx, fy, ex, ey, turned};
+    return true;
+}
+
+struct Ahead {
+    Placement at;
+    Bounds box;
+    std::function<void(Canvas&)> draw;
+};
+
 struct Picture {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
@@ -174,7 +204,10 @@ struct SdlCanvas::Impl {
     std::map<std::pair<std::string, int>, int> widths;  // measured text, in output pixels
     long long textPixels = 0;
     std::unordered_map<std::string, SDL_Texture*> images;
-    std::vector<SDL_Vertex> verts;
+    std::vector<SDL_Vertex> verts;  // the fringes, blended
+    // A shape's opaque inside, written without blending: SDL's software rasteriser blends a triangle through a
+    // surface of its own, which costs many times a plain fill, and an opaque colour blends to itself anyway.
+    std::vector<SDL_Vertex> solids;
     // Translucent shapes are drawn opaque here first, then blended once: the software rasteriser
     // covers some pixels on shared triangle edges twice, which shows as seams in see-through fills.
     SDL_Texture* scratch = nullptr;
@@ -188,6 +221,7 @@ struct SdlCanvas::Impl {
     long long picturePixels = 0;
     bool released = false;  // pictures or texts were dropped since the last frame began
     double pictureScale = 0;
+    std::vector<Ahead> ahead;  // pictures the next frame will likely want, asked for during this one
     bool picturesOk = false;
     int premultipliedOk = -1;  // -1 untried; else whether textures take a premultiplied-alpha blend
     Uint32 outFormat = SDL_PIXELFORMAT_ARGB8888;  // the window's pixels, where a copy needs no conversion
@@ -206,38 +240,52 @@ struct SdlCanvas::Impl {
         return std::clamp(n, std::max(3, int(sweepDeg / 30)), 512);
     }
 
+    // The insides first, unblended, then the fringes over them.
+    void drawBatch() {
+        if (!solids.empty()) {
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+            SDL_RenderGeometry(r, nullptr, solids.data(), int(solids.size()), nullptr, 0);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            solids.clear();
+        }
+        if (!verts.empty()) SDL_RenderGeometry(r, nullptr, verts.data(), int(verts.size()), nullptr, 0);
+        verts.clear();
+    }
+
     void flush(std::uint8_t alpha = 255) {
-        if (verts.empty()) return;
-        if (alpha == 255 || !ensureScratch()) {
-            if (alpha != 255)
-                for (SDL_Vertex& v : verts) v.color.a = std::uint8_t(v.color.a * alpha / 255);
-            SDL_RenderGeometry(r, nullptr, verts.data(), int(verts.size()), nullptr, 0);
-            verts.clear();
-            return;
+        if (verts.empty() && solids.empty()) return;
+        if (alpha == 255) return drawBatch();
+        if (!ensureScratch()) {
+            // See-through insides must blend: they join the fringes.
+            verts.insert(verts.begin(), solids.begin(), solids.end());
+            solids.clear();
+            for (SDL_Vertex& v : verts) v.color.a = std::uint8_t(v.color.a * alpha / 255);
+            return drawBatch();
         }
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (const SDL_Vertex& v : verts) {
-            x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y);
-            x1 = std::max(x1, v.position.x), y1 = std::max(y1, v.position.y);
-        }
+        for (const std::vector<SDL_Vertex>* list : {&solids, &verts})
+            for (const SDL_Vertex& v : *list) {
+                x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y);
+                x1 = std::max(x1, v.position.x), y1 = std::max(y1, v.position.y);
+            }
         int limW = areaW ? areaW : outW, limH = areaH ? areaH : outH;
         int ix0 = std::max(0, int(std::floor(x0)) - 1), iy0 = std::max(0, int(std::floor(y0)) - 1);
         int ix1 = std::min(limW, int(std::ceil(x1)) + 1), iy1 = std::min(limH, int(std::ceil(y1)) + 1);
         if (ix1 <= ix0 || iy1 <= iy0) {
             verts.clear();
+            solids.clear();
             return;
         }
         SDL_Rect box{ix0, iy0, ix1 - ix0, iy1 - iy0};
         SDL_Texture* prev = SDL_GetRenderTarget(r);
         SDL_SetRenderTarget(r, scratch);
-        SDL_Color col = verts.front().color;
+        SDL_Color col = (solids.empty() ? verts : solids).front().color;
         // Cleared to the shape's own colour at zero alpha, so the fringe keeps its colour as it fades.
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r, col.r, col.g, col.b, 0);
         SDL_RenderFillRect(r, &box);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(r, nullptr, verts.data(), int(verts.size()), nullptr, 0);
-        verts.clear();
+        drawBatch();
         SDL_SetRenderTarget(r, prev);
         SDL_SetTextureAlphaMod(scratch, alpha);
         SDL_RenderCopy(r, scratch, &box, &box);
@@ -264,6 +312,12 @@ struct SdlCanvas::Impl {
         verts.push_back(b);
         verts.push_back(c);
     }
+    // An opaque triangle of the inside (its colour's alpha is 255).
+    void solid(V2 a, V2 b, V2 c, Color col) {
+        solids.push_back(vert(a, col, 255));
+        solids.push_back(vert(b, col, 255));
+        solids.push_back(vert(c, col, 255));
+    }
 
     // A closed outline in output pixels, filled, with an outward alpha ramp.
     void fillOutline(std::vector<V2> p, Color c) {
@@ -283,11 +337,11 @@ struct SdlCanvas::Impl {
             for (V2 q : p) mid = mid + q;
             mid = mid * (1.0f / float(p.size()));
             for (std::size_t i = 0, n = p.size(); i < n; ++i)
-                tri(vert(mid, c, c.a), vert(p[i], c, c.a), vert(p[(i + 1) % n], c, c.a));
+                solid(mid, p[i], p[(i + 1) % n], c);
         } else {
             t = triangulate(p);
         }
-        for (std::size_t i = 0; i + 2 < t.size(); i += 3) tri(vert(p[t[i]], c, c.a), vert(p[t[i + 1]], c, c.a), vert(p[t[i + 2]], c, c.a));
+        for (std::size_t i = 0; i + 2 < t.size(); i += 3) solid(p[t[i]], p[t[i + 1]], p[t[i + 2]], c);
         std::size_t n = p.size();
         std::vector<V2> outer(n);
         for (std::size_t i = 0; i < n; ++i) {
@@ -323,8 +377,8 @@ struct SdlCanvas::Impl {
         }
         for (std::size_t i = 0; i < segs; ++i) {
             std::size_t j = (i + 1) % n;
-            tri(vert(a[i], c, c.a), vert(a[j], c, c.a), vert(b[j], c, c.a));
-            tri(vert(a[i], c, c.a), vert(b[j], c, c.a), vert(b[i], c, c.a));
+            solid(a[i], a[j], b[j], c);
+            solid(a[i], b[j], b[i], c);
             tri(vert(a[i], c, c.a), vert(a[j], c, c.a), vert(ao[j], c, 0));
             tri(vert(a[i], c, c.a), vert(ao[j], c, 0), vert(ao[i], c, 0));
             tri(vert(b[i], c, c.a), vert(b[j], c, c.a), vert(bo[j], c, 0));
@@ -378,8 +432,8 @@ struct SdlCanvas::Impl {
                 V2 a0 = p - d * half + n * half, a1 = q + d * half + n * half;
                 V2 b0 = p - d * half - n * half, b1 = q + d * half - n * half;
                 V2 ao0 = a0 + n * kFringe, ao1 = a1 + n * kFringe, bo0 = b0 - n * kFringe, bo1 = b1 - n * kFringe;
-                tri(vert(a0, c, 255), vert(a1, c, 255), vert(b1, c, 255));
-                tri(vert(a0, c, 255), vert(b1, c, 255), vert(b0, c, 255));
+                solid(a0, a1, b1, c);
+                solid(a0, b1, b0, c);
                 tri(vert(a0, c, 255), vert(a1, c, 255), vert(ao1, c, 0));
                 tri(vert(a0, c, 255), vert(ao1, c, 0), vert(ao0, c, 0));
                 tri(vert(b0, c, 255), vert(b1, c, 255), vert(bo1, c, 0));
@@ -643,6 +697,7 @@ void SdlCanvas::beginFrame(double offsetX, double offsetY, double scale) {
         impl_->released = true;
     }
     impl_->pictureScale = scale;
+    impl_->ahead.clear();  // what is not drawn yet is drawn when asked for
 #ifdef __GLIBC__
     // What dropped pictures freed goes back to the system, not only to the heap's free lists.
     if (impl_->released) malloc_trim(0);
@@ -818,15 +873,11 @@ void SdlCanvas::cached(const std::string& key, Bounds box, const std::function<v
     Impl& m = *impl_;
     const Affine& t = m.cur;
     // Kept pictures take translation, uniform scale and rotation; anything else is drawn directly.
-    double s = std::hypot(t.a, t.b), tol = 1e-6 * s;
-    bool similar = s > 1e-3 && std::fabs(t.a - t.d) <= tol && std::fabs(t.b + t.c) <= tol;
-    if (!m.picturesOk || !similar || box.empty()) return draw(*this);
-    bool turned = std::fabs(t.b) > tol;
-    double ex = turned ? t.e : std::round(t.e * kPhaseSteps) / kPhaseSteps;
-    double ey = turned ? t.f : std::round(t.f * kPhaseSteps) / kPhaseSteps;
-    double fx = turned ? 0 : ex - std::floor(ex), fy = turned ? 0 : ey - std::floor(ey);
-    PictureKey k{key, std::llround(s * 4096), int(std::lround(fx * kPhaseSteps)), int(std::lround(fy * kPhaseSteps))};
-    Picture* p = m.picture(std::move(k), box, s, fx, fy, draw, *this);
+    Placement at;
+    if (!m.picturesOk || box.empty() || !placement(key, t, at)) return draw(*this);
+    const double s = at.s, ex = at.ex, ey = at.ey;
+    const bool turned = at.turned;
+    Picture* p = m.picture(std::move(at.key), box, s, at.fx, at.fy, draw, *this);
     if (!p) return draw(*this);
     if (!turned) {
         SDL_Rect dst{int(std::floor(ex)) - p->ox, int(std::floor(ey)) - p->oy, p->w, p->h};
@@ -853,6 +904,27 @@ void SdlCanvas::cached(const std::string& key, Bounds box, const std::function<v
     m.cur = Affine{t.a / s, t.b / s, t.c / s, t.d / s, t.e, t.f};
     m.texturedQuad(p->tex, -p->ox, -p->oy, p->w, p->h, 255);
     m.cur = saved;
+}
+
+void SdlCanvas::prefetch(const std::string& key, Bounds box, const std::function<void(Canvas&)>& draw) {
+    Impl& m = *impl_;
+    Placement at;
+    if (!m.picturesOk || box.empty() || m.ahead.size() >= kAheadMax || !placement(key, m.cur, at)) return;
+    if (m.pictures.count(at.key)) return;
+    for (const Ahead& a : m.ahead)
+        if (!(a.at.key < at.key) && !(at.key < a.at.key)) return;
+    m.ahead.push_back(Ahead{std::move(at), box, draw});
+}
+
+bool SdlCanvas::drawAhead(std::uint64_t deadlineMs) {
+    Impl& m = *impl_;
+    std::size_t done = 0;
+    for (; done < m.ahead.size() && m.picturesOk && SDL_GetTicks64() < deadlineMs; ++done) {
+        const Ahead& a = m.ahead[done];
+        m.picture(a.at.key, a.box, a.at.s, a.at.fx, a.at.fy, a.draw, *this);
+    }
+    m.ahead.erase(m.ahead.begin(), m.ahead.begin() + long(done));
+    return m.ahead.empty();
 }
 
 }  // namespace morvane

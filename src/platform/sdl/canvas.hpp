@@ -2,6 +2,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,10 @@ public:
     // Drawn once per key and output scale into a texture (a bounded, least-recently-used set), then copied
     // with the current translation, scale and rotation; drawn directly when render targets fail.
     void cached(const std::string& key, Bounds box, const std::function<void(Canvas&)>& draw) override;
+    // Kept until the next frame begins, and drawn by drawAhead.
+    void prefetch(const std::string& key, Bounds box, const std::function<void(Canvas&)>& draw) override;
+    // Draws the pictures prefetch asked for while SDL_GetTicks64() is before deadlineMs; true when none is left.
+    bool drawAhead(std::uint64_t deadlineMs);
 
 private:
     struct Impl;

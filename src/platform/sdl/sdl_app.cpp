@@ -34,6 +34,7 @@ namespace {
 
 constexpr double kMaxCatchUpMs = 250;   // after a longer stall the game resumes rather than races
 constexpr int kNetworkPollMs = 10;      // wake-up period while a download is in flight
+constexpr int kDrawAheadMaxMs = 40;     // longest a press waits behind pictures drawn ahead
 constexpr double kStandardGravity = 9.80665;
 constexpr double kShakeG = 2;
 
@@ -195,6 +196,10 @@ void DesktopGame::renderIfChanged() {
     presented_ = digest;
     presentedOnce_ = true;
     forceRender_ = false;
+    // Pictures the next frame will want, drawn now that this one is up, while the next is not due yet; briefly,
+    // so input waits little.
+    double idleMs = std::min(stage_->nextFrameAt(), stage_->nextTimerAt()) - double(services_.nowMs()) - 2;
+    if (idleMs > 0) canvas_.drawAhead(SDL_GetTicks64() + std::uint64_t(std::min(idleMs, double(kDrawAheadMaxMs))));
 }
 
 void DesktopGame::afterFirstFrame() {
