@@ -41,7 +41,7 @@ void Zaidimas5_45::afterTimerCreated() {
 }
 
 // The clock counts whole milliseconds, so "more than 500 ms" means 501 or more.
-double Zaidimas5_45::nowMs() const { return double(static_cast<std::int64_t>(stage().services().clock->nowMs())); }
+double Zaidimas5_45::nowMs() const { return double(stage().services().clock->nowMs()); }
 
 bool Zaidimas5_45::isShake(double x, double y, double z) const {
     // Only a push along an axis counts, not a pull: -3 g is no shake.

@@ -22,6 +22,7 @@
 #include "platform/sdl/curl_network.hpp"
 #include "platform/sdl/image_decoder.hpp"
 #include "platform/stage.hpp"
+#include "test_png.hpp"
 
 // A host whose lookup hangs until a test lets it go: this definition stands in for the C library's for
 // every library of this program, and passes every other name on.
@@ -41,19 +42,8 @@ extern "C" int getaddrinfo(const char* node, const char* service, const struct a
 namespace morvane {
 namespace {
 
-constexpr Uint8 kAdRed[3] = {200, 40, 40};
-
-std::string pngOf(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, kAdRed[0], kAdRed[1], kAdRed[2], 255));
-    std::vector<char> buf(std::size_t(w) * std::size_t(h) * 4 + 4096);
-    SDL_RWops* rw = SDL_RWFromMem(buf.data(), int(buf.size()));
-    IMG_SavePNG_RW(s, rw, 0);
-    auto len = std::size_t(SDL_RWtell(rw));
-    SDL_RWclose(rw);
-    SDL_FreeSurface(s);
-    return std::string(buf.data(), len);
-}
+const auto* kAdRed = test::kPngRed;
+std::string pngOf(int w, int h) { return test::solidPng(w, h); }
 
 std::string withSize(std::string png, std::uint32_t w, std::uint32_t h) {
     for (int i = 0; i < 4; ++i) {

@@ -35,6 +35,7 @@
 #include "platform/sdl/shake.hpp"
 #include "platform/sdl/software_target.hpp"
 #include "platform/stage.hpp"
+#include "test_png.hpp"
 
 namespace morvane {
 namespace {
@@ -420,17 +421,7 @@ struct TestServer : test::LoopbackHttp {
     }
 };
 
-std::string pngOf(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 40, 40, 255));
-    std::vector<char> buf(std::size_t(w) * std::size_t(h) * 4 + 4096);
-    SDL_RWops* rw = SDL_RWFromMem(buf.data(), int(buf.size()));
-    IMG_SavePNG_RW(s, rw, 0);
-    auto len = std::size_t(SDL_RWtell(rw));
-    SDL_RWclose(rw);
-    SDL_FreeSurface(s);
-    return std::string(buf.data(), len);
-}
+std::string pngOf(int w, int h) { return test::solidPng(w, h); }
 
 // Claims a width beyond any sane ad image in an otherwise valid PNG header.
 std::string pngClaiming(std::uint32_t w, std::uint32_t h) {
