@@ -3,7 +3,9 @@
 #include "platform/sdl/sdl_app.hpp"
 
 #include <SDL.h>
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -403,15 +405,17 @@ int DesktopGame::run() {
 }  // namespace
 
 void tuneAllocator() {
+#ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
 }
 
 int runDesktopGame(const DesktopOptions& options) {
     tuneAllocator();
     setVerbose(options.verbose);
     // Audio starts apart, in the sound bank: a broken sound set-up leaves the game running silent.
-    // fontconfig reads its caches meanwhile; the first frame's art needs no text.
+    // The font is looked up while the window and renderer are made; the first frame's art needs no text.
     std::future<std::string> font = std::async(std::launch::async, [] { return findFont(); });
     RendererChoice choice = chooseRenderer(gatherRendererFacts());
     // Without this SDL's software renderer would present through an OpenGL context of its own.
