@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace morvane::assets {
@@ -80,26 +82,37 @@ float blep(float t, float dt) {
 
 float wrap01(float p) { return p >= 1.0f ? p - 1.0f : p; }
 
-// Fills a block with one waveform; the switch sits outside the per-sample loop.
+// Fills a block with one waveform; the switch sits outside the per-sample loop, and the phase is a local so
+// the stores to `out` need not reload it.
 void oscillate(Wave w, float* out, std::size_t m, float& phase, float dt, Noise& noise) {
+    float p = phase;
     auto run = [&](auto wave) {
         for (std::size_t k = 0; k < m; ++k) {
-            out[k] = wave(phase);
-            phase = wrap01(phase + dt);
+            out[k] = wave(p);
+            p = wrap01(p + dt);
         }
     };
     switch (w) {
         case Wave::Sine:
-            return run([](float p) { return sine01(p); });
+            run([](float q) { return sine01(q); });
+            break;
         case Wave::Triangle:
-            return run([](float p) { return 1.0f - 4.0f * std::abs(wrap01(p + 0.25f) - 0.5f); });
+            run([](float q) { return 1.0f - 4.0f * std::abs(wrap01(q + 0.25f) - 0.5f); });
+            break;
         case Wave::Saw:
-            return run([dt](float p) { return 2.0f * p - 1.0f - blep(p, dt); });
+            run([dt](float q) { return 2.0f * q - 1.0f - blep(q, dt); });
+            break;
         case Wave::Square:
-            return run([dt](float p) { return (p < 0.5f ? 1.0f : -1.0f) + blep(p, dt) - blep(wrap01(p + 0.5f), dt); });
-        case Wave::Noise:
-            return run([&](float) { return noise.next(); });
+            run([dt](float q) { return (q < 0.5f ? 1.0f : -1.0f) + blep(q, dt) - blep(wrap01(q + 0.5f), dt); });
+            break;
+        case Wave::Noise: {
+            Noise n = noise;
+            run([&](float) { return n.next(); });
+            noise = n;
+            break;
+        }
     }
+    phase = p;
 }
 
 struct Adsr {
@@ -132,6 +145,30 @@ public:
         return out;
     }
 
+    // The next m levels, as next() would give them, with the state in registers.
+    void render(float* out, std::size_t m) {
+        std::size_t n = n_;
+        float level = level_;
+        std::size_t k = 0;
+        while (k < m) {
+            if (n >= heldN_) {
+                const std::size_t end = heldN_ + tailN_;
+                for (; k < m; ++k, ++n) {
+                    level *= kr_;
+                    out[k] = level * static_cast<float>(end - n) * invTail_;
+                }
+            } else if (n < attackN_) {
+                for (const std::size_t stop = std::min(m, k + (attackN_ - n)); k < stop; ++k, ++n)
+                    out[k] = level = static_cast<float>(n) / static_cast<float>(attackN_);
+            } else {
+                for (const std::size_t stop = std::min(m, k + (heldN_ - n)); k < stop; ++k, ++n)
+                    out[k] = level = sustain_ + (level - sustain_) * kd_;
+            }
+        }
+        n_ = n;
+        level_ = level;
+    }
+
 private:
     std::size_t attackN_, heldN_, tailN_, n_ = 0;
     float sustain_, kd_, kr_, invTail_ = 1.0f / static_cast<float>(tailN_), level_ = 0.0f;
@@ -161,6 +198,19 @@ struct Voice {
     std::uint32_t seed = 1;  // for Wave::Noise
 };
 
+// Constant-power pan: a voice's gain on the left and on the right.
+std::pair<float, float> panned(float gain, float pan) {
+    const float angle = (pan + 1.0f) * kPi / 4.0f;
+    return {gain * std::cos(angle), gain * std::sin(angle)};
+}
+
+// Two notes sound alike but for their loudness and side.
+bool soundAlike(float heldA, float freqA, Voice a, float heldB, float freqB, Voice b) {
+    a.gain = b.gain = 1.0f;
+    a.pan = b.pan = 0.0f;
+    return heldA == heldB && freqA == freqB && std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 // One note as it sounds: oscillators, envelopes and filters, rendered a control block at a time, so a
 // stream can take it up where the last block left off. A one-shot renders it whole; the result is the same.
 class NoteVoice {
@@ -179,22 +229,36 @@ public:
           vibStep_(5.5f * kControl / static_cast<float>(rate)),
           noise_(v.seed),
           drop_(v.drop) {
-        const float angle = (v.pan + 1.0f) * kPi / 4.0f;
-        gl_ = v.gain * std::cos(angle);
-        gr_ = v.gain * std::sin(angle);
+        std::tie(gl_, gr_) = panned(v.gain, v.pan);
     }
     std::size_t length() const { return n_; }
     std::size_t left() const { return n_ - done_; }
 
     // Adds the next count samples (at most left()) onto l and r.
     void addTo(float* l, float* r, std::size_t count) {
-        for (std::size_t j = 0; j < count; ++j) {
+        const float gl = gl_, gr = gr_;
+        for (std::size_t j = 0; j < count;) {
             if (at_ == filled_) fill();
-            const float x = block_[at_++] * amp_.next();
-            l[j] += x * gl_;
-            r[j] += x * gr_;
+            const std::size_t n = std::min(count - j, filled_ - at_);
+            const float* x = block_.data() + at_;
+            for (std::size_t k = 0; k < n; ++k) {
+                l[j + k] += x[k] * gl;
+                r[j + k] += x[k] * gr;
+            }
+            at_ += n;
+            j += n;
         }
         done_ += count;
+    }
+    // The whole note, before its gain and pan.
+    std::vector<float> take() {
+        std::vector<float> x(n_);
+        for (std::size_t j = 0; j < n_; j += filled_) {
+            fill();
+            std::copy_n(block_.data(), filled_, x.data() + j);
+        }
+        done_ = n_;
+        return x;
     }
 
 private:
@@ -217,14 +281,26 @@ private:
             oscillate(v_.wave, second.data(), m, ph2_, std::min(dt * spread_, 0.49f), noise_);
             for (std::size_t j = 0; j < m; ++j) block_[j] = 0.5f * (block_[j] + second[j]);
         }
+        float* b = block_.data();
         if (v_.lowpass > 0) {
             const float a = coefficient(v_.lowpass + v_.sweep * sweepLevel_, rate_);
-            for (std::size_t j = 0; j < m; ++j) block_[j] = lp2_.lowpass(lp1_.lowpass(block_[j], a), a);
-            if (v_.sweep != 0.0f)
-                for (std::size_t j = 0; j < m; ++j) sweepLevel_ = sweep_.next();
+            OnePole p1 = lp1_, p2 = lp2_;
+            for (std::size_t j = 0; j < m; ++j) b[j] = p2.lowpass(p1.lowpass(b[j], a), a);
+            lp1_ = p1, lp2_ = p2;
+            if (v_.sweep != 0.0f) {
+                std::array<float, kControl> levels;
+                sweep_.render(levels.data(), m);
+                sweepLevel_ = levels[m - 1];
+            }
         }
-        if (v_.highpass > 0)
-            for (std::size_t j = 0; j < m; ++j) block_[j] = hp2_.highpass(hp1_.highpass(block_[j], hpA_), hpA_);
+        if (v_.highpass > 0) {
+            OnePole p1 = hp1_, p2 = hp2_;
+            for (std::size_t j = 0; j < m; ++j) b[j] = p2.highpass(p1.highpass(b[j], hpA_), hpA_);
+            hp1_ = p1, hp2_ = p2;
+        }
+        std::array<float, kControl> env;
+        amp_.render(env.data(), m);
+        for (std::size_t j = 0; j < m; ++j) b[j] *= env[j];
         made_ += m;
         filled_ = m;
         at_ = 0;
@@ -555,11 +631,12 @@ const std::string_view kMelody[16] = {
 };
 
 // Every note of one pass of the music, from its start in seconds. The accompaniment, the drums and the lead
-// with its ping-pong echo are all plain notes, so the stream needs nothing rendered ahead.
+// are all plain notes, so the stream needs nothing rendered ahead; the lead's notes also feed its echo.
 struct NoteEvent {
     double at;
     float held, freq;
     Voice voice;
+    bool echoed = false;
 };
 using Notes = std::vector<NoteEvent>;
 
@@ -614,7 +691,7 @@ void hit(Notes& out, const Drum& drum, double at, float gain) {
     }
 }
 
-// The lead, each note with its echoes: each repeat softer and on the other side.
+// The lead; its ping-pong echo is the stream's, a delay line fed by these notes.
 void melody(Notes& out) {
     const Voice voice{.wave = Wave::Square,
                       .amp = {0.008f, 0.2f, 0.55f, 0.05f},
@@ -623,9 +700,6 @@ void melody(Notes& out) {
                       .sweep = 2500,
                       .sweepEnv = {0.005f, 0.1f, 0.0f, 0.05f},
                       .vibrato = 0.004f};
-    constexpr double kEchoDelay = 3 * kStep;
-    constexpr float kFeedback = 0.3f;
-    constexpr int kRepeats = 3;
     for (int bar = 0; bar < 16; ++bar) {
         int step = 0;
         std::string_view line = kMelody[bar];
@@ -636,15 +710,8 @@ void melody(Notes& out) {
             const std::size_t colon = token.find(':');
             const int length = std::stoi(std::string(token.substr(colon + 1)));
             if (token[0] != '-') {
-                const double at = bar * kBar + step * kStep;
                 const float held = static_cast<float>(length * kStep * 0.85);
-                float g = 1.0f;
-                for (int rep = 0; rep <= kRepeats; ++rep, g *= kFeedback) {
-                    Voice v = voice;
-                    v.gain *= g;
-                    if (rep % 2 == 1) v.pan = -v.pan;
-                    out.push_back({at + rep * kEchoDelay, held, hz(token.substr(0, colon)), v});
-                }
+                out.push_back({bar * kBar + step * kStep, held, hz(token.substr(0, colon)), voice, true});
             }
             step += length;
         }
@@ -714,18 +781,38 @@ Notes musicNotes() {
 // A test checks it still does.
 constexpr float kMusicGain = 0.6633f;
 constexpr std::size_t kStreamBlock = 256;
+// The lead's echo: every repeat three sixteenths later, softer and on the other side.
+constexpr double kEchoDelay = 3 * kStep;
+constexpr float kEchoFeedback = 0.3f;
+
+// A short note the music plays again and again (a drum, a stab) is made once, when the stream opens, and
+// replayed at each hit's gain and side: the same samples, for a fraction of the work.
+// A take is kept in 16 bits, with room for twice full scale (a highpassed noise overshoots).
+constexpr double kReplayedSeconds = 0.4;
+constexpr int kReplayedUses = 12;
+constexpr float kTakeScale = 16384.0f;
+using Take = std::vector<std::int16_t>;
+Take keep(const std::vector<float>& x) {
+    Take t(x.size());
+    for (std::size_t j = 0; j < x.size(); ++j) t[j] = std::int16_t(std::lround(std::clamp(x[j] * kTakeScale, -32767.0f, 32767.0f)));
+    return t;
+}
 
 // The music, rendered as it plays: the notes that sound in each block, taken up where the last block left
 // them. Once the first pass is over every pass sounds the same, the notes ringing over the end included.
 class MusicStream final : public PcmStream {
 public:
     explicit MusicStream(int rate)
-        : rate_(rate), notes_(musicNotes()), pass_(std::size_t(std::lround(16 * kBar * rate))) {
+        : rate_(rate),
+          notes_(musicNotes()),
+          pass_(std::size_t(std::lround(16 * kBar * rate))),
+          echo_(2 * std::max<std::size_t>(1, std::size_t(std::lround(kEchoDelay * rate))), 0.0f) {
         starts_.reserve(notes_.size());
         for (const NoteEvent& n : notes_) starts_.push_back(std::min(pass_ - 1, std::size_t(std::lround(n.at * rate))));
-        active_.reserve(64);
-        l_.resize(kStreamBlock);
-        r_.resize(kStreamBlock);
+        makeReplays();
+        live_.reserve(64);
+        replaying_.reserve(64);
+        for (std::vector<float>* v : {&l_, &r_, &leadL_, &leadR_}) v->resize(kStreamBlock);
     }
     int rate() const override { return rate_; }
     std::size_t passFrames() const override { return pass_; }
@@ -733,25 +820,43 @@ public:
     void read(float* out, std::size_t frames) override {
         while (frames > 0) {
             const std::size_t m = std::min(frames, kStreamBlock);
-            std::fill(l_.begin(), l_.begin() + long(m), 0.0f);
-            std::fill(r_.begin(), r_.begin() + long(m), 0.0f);
+            for (std::vector<float>* v : {&l_, &r_, &leadL_, &leadR_}) std::fill(v->begin(), v->begin() + long(m), 0.0f);
             // Notes that begin within this block join the ones still sounding.
             for (;;) {
                 const std::size_t start = passStart_ + starts_[next_];
                 if (start >= pos_ + m) break;
                 const NoteEvent& n = notes_[next_];
-                active_.push_back({NoteVoice(n.held, n.freq, n.voice, rate_), start - pos_});
+                if (const int t = replayOf_[next_]; t >= 0) {
+                    const auto [gl, gr] = panned(n.voice.gain, n.voice.pan);
+                    replaying_.push_back({&takes_[std::size_t(t)], 0, start - pos_, gl / kTakeScale, gr / kTakeScale});
+                } else {
+                    live_.push_back({NoteVoice(n.held, n.freq, n.voice, rate_), start - pos_, n.echoed});
+                }
                 if (++next_ == notes_.size()) next_ = 0, passStart_ += pass_;
             }
             // Summed in the order the notes began, so the blocks a device asks for never change a sample.
-            for (Sounding& a : active_) {
+            for (Sounding& a : live_) {
                 const std::size_t count = std::min(a.voice.left(), m - a.offset);
-                a.voice.addTo(l_.data() + a.offset, r_.data() + a.offset, count);
+                float* l = a.echoed ? leadL_.data() : l_.data();
+                float* r = a.echoed ? leadR_.data() : r_.data();
+                a.voice.addTo(l + a.offset, r + a.offset, count);
                 a.offset = 0;
             }
-            active_.erase(std::remove_if(active_.begin(), active_.end(),
-                                         [](const Sounding& a) { return a.voice.left() == 0; }),
-                          active_.end());
+            std::erase_if(live_, [](const Sounding& a) { return a.voice.left() == 0; });
+            for (Replaying& p : replaying_) {
+                const std::size_t count = std::min(p.take->size() - p.at, m - p.offset);
+                const std::int16_t* x = p.take->data() + p.at;
+                float* l = l_.data() + p.offset;
+                float* r = r_.data() + p.offset;
+                for (std::size_t j = 0; j < count; ++j) {
+                    l[j] += float(x[j]) * p.gl;
+                    r[j] += float(x[j]) * p.gr;
+                }
+                p.at += count;
+                p.offset = 0;
+            }
+            std::erase_if(replaying_, [](const Replaying& p) { return p.at == p.take->size(); });
+            echo(m);
             for (std::size_t j = 0; j < m; ++j) {
                 out[2 * j] = softKnee(l_[j] * kMusicGain);
                 out[2 * j + 1] = softKnee(r_[j] * kMusicGain);
@@ -766,14 +871,73 @@ private:
     struct Sounding {
         NoteVoice voice;
         std::size_t offset;  // where in the current block it begins
+        bool echoed;
     };
+    struct Replaying {
+        const Take* take;
+        std::size_t at, offset;
+        float gl, gr;
+    };
+
+    // Each short note heard often enough is made once; a note that feeds the echo is always made live.
+    void makeReplays() {
+        replayOf_.assign(notes_.size(), -1);
+        std::vector<std::size_t> firsts;  // a note of each kind, and how many sound like it
+        std::vector<int> uses;
+        std::vector<int> kindOf(notes_.size(), -1);
+        const auto limit = std::size_t(kReplayedSeconds * rate_);
+        for (std::size_t i = 0; i < notes_.size(); ++i) {
+            const NoteEvent& n = notes_[i];
+            if (n.echoed || NoteVoice(n.held, n.freq, n.voice, rate_).length() > limit) continue;
+            std::size_t k = 0;
+            while (k < firsts.size() && !soundAlike(n.held, n.freq, n.voice, notes_[firsts[k]].held,
+                                                    notes_[firsts[k]].freq, notes_[firsts[k]].voice))
+                ++k;
+            if (k == firsts.size()) firsts.push_back(i), uses.push_back(0);
+            ++uses[k];
+            kindOf[i] = int(k);
+        }
+        std::vector<int> takeOfKind(firsts.size(), -1);
+        for (std::size_t k = 0; k < firsts.size(); ++k) {
+            if (uses[k] < kReplayedUses) continue;
+            const NoteEvent& n = notes_[firsts[k]];
+            takeOfKind[k] = int(takes_.size());
+            takes_.push_back(keep(NoteVoice(n.held, n.freq, n.voice, rate_).take()));
+        }
+        for (std::size_t i = 0; i < notes_.size(); ++i)
+            if (kindOf[i] >= 0) replayOf_[i] = takeOfKind[std::size_t(kindOf[i])];
+    }
+
+    // The lead and its echo onto the bus. The line holds lead plus echo one delay back: each repeat is the
+    // one before it, softer and with its sides swapped (a pan mirrored).
+    void echo(std::size_t m) {
+        const std::size_t length = echo_.size() / 2;
+        float* line = echo_.data();
+        std::size_t at = echoAt_;
+        for (std::size_t j = 0; j < m; ++j) {
+            const float sl = leadL_[j] + kEchoFeedback * line[2 * at + 1];
+            const float sr = leadR_[j] + kEchoFeedback * line[2 * at];
+            line[2 * at] = sl;
+            line[2 * at + 1] = sr;
+            l_[j] += sl;
+            r_[j] += sr;
+            if (++at == length) at = 0;
+        }
+        echoAt_ = at;
+    }
+
     int rate_;
     Notes notes_;
     std::size_t pass_;
     std::vector<std::size_t> starts_;  // sample of each note within a pass
+    std::vector<int> replayOf_;        // each note's take, or -1 for a note made as it plays
+    std::vector<Take> takes_;
     std::size_t next_ = 0, passStart_ = 0, pos_ = 0;
-    std::vector<Sounding> active_;
-    std::vector<float> l_, r_;
+    std::vector<Sounding> live_;
+    std::vector<Replaying> replaying_;
+    std::vector<float> l_, r_, leadL_, leadR_;
+    std::vector<float> echo_;  // interleaved stereo, one echo delay long
+    std::size_t echoAt_ = 0;
 };
 
 // The music as one seamless pass: the second pass of the stream, so the first pass's notes ring into it.

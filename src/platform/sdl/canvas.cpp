@@ -27,15 +27,14 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr float kFringe = 1.0f;     // output pixels of the antialiasing ramp
 constexpr std::size_t kTextCacheMax = 512;
 constexpr long long kTextPixelBudget = 1LL << 19;  // 2 MB of rendered text: zooming words come in many sizes
-constexpr std::size_t kFontSizesMax = 24;          // open sizes of the font; each holds its glyph cache
 constexpr std::size_t kPictureCacheMax = 384;
-// 6 MB of ARGB at most: the pictures of the screen on show and of one more, and all a level's start runs its
-// tiles through, so that the tiles' own figures are still there when they stop; the rest is drawn again (a new
-// screen has new pictures anyway).
-constexpr long long kPicturePixelBudget = 6LL << 18;
+// 4 MB of ARGB at most: the pictures of the screen on show and of one more, and a level's tiles with the
+// figures they show next; the rest is drawn again (a new screen has new pictures anyway).
+constexpr long long kPicturePixelBudget = 4LL << 18;
 constexpr int kPictureMargin = 2;                      // output pixels round a picture's box, for fringes
 constexpr int kPhaseSteps = 2;                         // upright pictures are placed to half a pixel
 constexpr std::uint32_t kSolidAlpha = 250;              // opaque enough to be copied without blending
+constexpr long long kDirectSolidPixels = 1LL << 16;     // an inside this large is read back into its texture
 constexpr std::size_t kAheadMax = 128;                  // pictures asked for ahead in one frame
 
 // x' = a*x + c*y + e, y' = b*x + d*y + f
@@ -197,8 +196,10 @@ struct SdlCanvas::Impl {
     Affine base;
     Affine cur;
     std::vector<Affine> stack;
-    std::map<int, TTF_Font*> fonts;
-    bool fontWarned = false;
+    // One open face, set to each size as a text needs it: a face per size held 200 KB each.
+    TTF_Font* face = nullptr;
+    int faceSize = 0;
+    bool faceTried = false;
     std::map<TextKey, TextEntry> texts;
     std::list<TextKey> lru;  // most recent first
     std::map<std::pair<std::string, int>, int> widths;  // measured text, in output pixels
@@ -395,23 +396,23 @@ struct SdlCanvas::Impl {
     }
 
     TTF_Font* font(int px) {
-        auto it = fonts.find(px);
-        if (it != fonts.end()) return it->second;
-        // Only new texts need a font, and the sizes in use change with the screen: start afresh.
-        if (fonts.size() >= kFontSizesMax) {
-            for (auto& [k, f] : fonts)
-                if (f) TTF_CloseFont(f);
-            fonts.clear();
+        if (!faceTried) {
+            faceTried = true;  // a failure is remembered too: no retry every frame
+            face = fontPath.empty() ? nullptr : TTF_OpenFont(fontPath.c_str(), px);
+            if (face) {
+                TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
+                faceSize = px;
+            } else {
+                std::string why = fontPath.empty() ? std::string("none found") : fontPath + ": " + TTF_GetError();
+                std::fprintf(stderr, "morvane: no usable font (%s), drawing text with the built-in face\n", why.c_str());
+            }
         }
-        TTF_Font* f = fontPath.empty() ? nullptr : TTF_OpenFont(fontPath.c_str(), px);
-        if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        fonts[px] = f;  // a failure is remembered too: no retry every frame
-        if (!f && !fontWarned) {
-            fontWarned = true;
-            std::string why = fontPath.empty() ? std::string("none found") : fontPath + ": " + TTF_GetError();
-            std::fprintf(stderr, "morvane: no usable font (%s), drawing text with the built-in face\n", why.c_str());
+        if (!face) return nullptr;
+        if (px != faceSize) {
+            faceSize = TTF_SetFontSize(face, px) == 0 ? px : 0;
+            if (faceSize == 0) return nullptr;
         }
-        return f;
+        return face;
     }
 
     // The built-in face's strokes in one batch, so a translucent text blends once where strokes cross.
@@ -504,9 +505,8 @@ struct SdlCanvas::Impl {
         SDL_Rect inner{ox + int(std::ceil(box.x * s + fx)) + 1, oy + int(std::ceil(box.y * s + fy)) + 1, 0, 0};
         inner.w = ox + int(std::floor((box.x + box.w) * s + fx)) - 1 - inner.x;
         inner.h = oy + int(std::floor((box.y + box.h) * s + fy)) - 1 - inner.y;
-        Picture made{nullptr, w, h, ox, oy, {}, inner};
-        if (!render(w, h, Affine{s, 0, 0, s, ox + fx, oy + fy}, draw, self, &made)) return nullptr;
-        long long size = made.pixels();
+        // Room is made before the new picture is drawn, so the old ones never stand beside it and its drawing.
+        const long long size = (long long)w * h;
         while (!pictureLru.empty() &&
                (pictures.size() >= kPictureCacheMax || picturePixels + size > kPicturePixelBudget)) {
             auto old = pictures.find(pictureLru.back());
@@ -516,6 +516,8 @@ struct SdlCanvas::Impl {
             pictures.erase(old);
             pictureLru.pop_back();
         }
+        Picture made{nullptr, w, h, ox, oy, {}, inner};
+        if (!render(w, h, Affine{s, 0, 0, s, ox + fx, oy + fy}, draw, self, &made)) return nullptr;
         pictureLru.push_front(key);
         picturePixels += size;
         made.lru = pictureLru.begin();
@@ -554,16 +556,27 @@ struct SdlCanvas::Impl {
         // Blending onto clear pixels leaves colour premultiplied by alpha. Renderers that blend that way
         // take the texture as it is; the others get it read back and divided out.
         if (premultipliedOk < 0) premultipliedOk = SDL_SetTextureBlendMode(tex, premultiplied) == 0;
+        auto restore = [&] {
+            SDL_SetRenderTarget(r, prevTarget);
+            cur = prevCur;
+            stack = std::move(prevStack);
+            areaW = prevW, areaH = prevH;
+        };
+        // A large opaque inside (a screen's backdrop) is read straight into its own texture: no full-size copy
+        // beside the two.
+        if (!premultipliedOk && solid && (long long)solid->w * solid->h >= kDirectSolidPixels &&
+            readSolid(*keep, w, h)) {
+            restore();
+            SDL_DestroyTexture(tex);
+            return keep->solidTex;
+        }
         std::vector<std::uint32_t> px;
         bool readBack = !premultipliedOk;
         if (readBack) {
             px.resize(std::size_t(w) * h);
             readBack = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) == 0;
         }
-        SDL_SetRenderTarget(r, prevTarget);
-        cur = prevCur;
-        stack = std::move(prevStack);
-        areaW = prevW, areaH = prevH;
+        restore();
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);  // smooth when a turned copy resamples it
         if (premultipliedOk) {
             SDL_SetTextureBlendMode(tex, premultiplied);
@@ -610,6 +623,54 @@ struct SdlCanvas::Impl {
         SDL_Texture* out = argb({0, 0, w, h});
         if (keep) keep->tex = out;
         return out;
+    }
+
+    // With the picture's target current: its opaque inside read back into a texture in the output's format and
+    // the frame round it as blended ones. False, with nothing kept, where the inside is not opaque after all or
+    // the output's format is not ARGB's layout.
+    bool readSolid(Picture& keep, int w, int h) {
+        if (outFormat != SDL_PIXELFORMAT_RGB888 && outFormat != SDL_PIXELFORMAT_ARGB8888) return false;
+        const SDL_Rect in = keep.solid;
+        SDL_Texture* t = SDL_CreateTexture(r, outFormat, SDL_TEXTUREACCESS_STREAMING, in.w, in.h);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+            if (t) SDL_DestroyTexture(t);
+            return false;
+        }
+        bool opaque = SDL_RenderReadPixels(r, &in, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+        for (int y = 0; y < in.h && opaque; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(pixels) + y * pitch);
+            for (int x = 0; x < in.w; ++x)
+                if ((row[x] >> 24) < kSolidAlpha) {
+                    opaque = false;
+                    break;
+                }
+        }
+        SDL_UnlockTexture(t);
+        if (!opaque) {
+            SDL_DestroyTexture(t);
+            return false;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        keep.solidTex = t;
+        keep.frameRect = {SDL_Rect{0, 0, w, in.y}, SDL_Rect{0, in.y + in.h, w, h - in.y - in.h},
+                          SDL_Rect{0, in.y, in.x, in.h}, SDL_Rect{in.x + in.w, in.y, w - in.x - in.w, in.h}};
+        std::vector<std::uint32_t> px;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const SDL_Rect& f = keep.frameRect[i];
+            if (f.w <= 0 || f.h <= 0) continue;
+            px.resize(std::size_t(f.w) * f.h);
+            if (SDL_RenderReadPixels(r, &f, SDL_PIXELFORMAT_ARGB8888, px.data(), f.w * 4) != 0) continue;
+            unpremultiply(px);
+            SDL_Texture* ft = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, f.w, f.h);
+            if (!ft) continue;
+            SDL_UpdateTexture(ft, nullptr, px.data(), f.w * 4);
+            SDL_SetTextureBlendMode(ft, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(ft, SDL_ScaleModeLinear);
+            keep.frame[i] = ft;
+        }
+        return true;
     }
 
     // The rectangle in of an ARGB picture w pixels wide as a texture in the output's format; null if that fails.
@@ -680,8 +741,7 @@ SdlCanvas::~SdlCanvas() {
     for (auto& [k, t] : impl_->images) SDL_DestroyTexture(t);
     impl_->dropPictures();
     if (impl_->scratch) SDL_DestroyTexture(impl_->scratch);
-    for (auto& [k, f] : impl_->fonts)
-        if (f) TTF_CloseFont(f);
+    if (impl_->face) TTF_CloseFont(impl_->face);
     if (impl_->ttfOwned) TTF_Quit();
 }
 

@@ -1,0 +1,44 @@
+// The music made as it plays: one second of it, as the sound device asks for it, beside the mixer summing a
+// sound made ahead for the same second (the floor: what a device block costs without synthesis).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "assets/sounds.hpp"
+
+namespace {
+
+constexpr std::size_t kRate = 44100, kDeviceBlock = 1024;
+
+void BM_MusicSecond(benchmark::State& state) {
+    auto music = morvane::assets::openStream("djtrack", kRate);
+    std::vector<float> out(2 * kDeviceBlock);
+    for (auto _ : state) {
+        for (std::size_t done = 0; done < kRate; done += kDeviceBlock) music->read(out.data(), kDeviceBlock);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["x real time"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MusicSecond)->Unit(benchmark::kMillisecond);
+
+// The floor: a second of a 16-bit sound made ahead, converted and summed as the mixer does.
+void BM_MadeSoundSecond(benchmark::State& state) {
+    const morvane::Pcm click = morvane::assets::synthesize("gameOver", kRate);
+    std::vector<float> out(2 * kDeviceBlock);
+    std::size_t pos = 0;
+    const std::size_t frames = click.samples.size() / 2;
+    for (auto _ : state) {
+        for (std::size_t done = 0; done < kRate; done += kDeviceBlock) {
+            for (std::size_t k = 0; k < kDeviceBlock; ++k, pos = (pos + 1) % frames) {
+                out[2 * k] += float(click.samples[2 * pos]) * (1.0f / 32768.0f);
+                out[2 * k + 1] += float(click.samples[2 * pos + 1]) * (1.0f / 32768.0f);
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_MadeSoundSecond)->Unit(benchmark::kMillisecond);
+
+}  // namespace
