@@ -191,7 +191,8 @@ constexpr Bounds kTileBox{-25, -25, 50, 52};
 std::function<void(Canvas&)> tilePicture(FigureLook look) {
     return [look](Canvas& c) {
         if (look.shape < 0) return tileBack(c, 24);
-        tileFace(c, 24);
+        // Every face is the same blank under its figure: copied, not drawn again for each look.
+        c.cached("tile:blank", kTileBox, [](Canvas& c) { tileFace(c, 24); });
         drawLook(c, look, 50);
     };
 }
