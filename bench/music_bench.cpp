@@ -42,3 +42,13 @@ void BM_MadeSoundSecond(benchmark::State& state) {
 BENCHMARK(BM_MadeSoundSecond)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Opening the music: what its first activation costs before the first block.
+void BM_MusicOpen(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(morvane::assets::openStream("djtrack", kRate));
+}
+BENCHMARK(BM_MusicOpen)->Unit(benchmark::kMillisecond);
+
+}  // namespace

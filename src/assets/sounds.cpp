@@ -785,11 +785,11 @@ constexpr std::size_t kStreamBlock = 256;
 constexpr double kEchoDelay = 3 * kStep;
 constexpr float kEchoFeedback = 0.3f;
 
-// A short note the music plays again and again (a drum, a stab) is made once, when the stream opens, and
-// replayed at each hit's gain and side: the same samples, for a fraction of the work.
+// A note the music plays again and again (a drum, a stab, a chord's pad) is made once, the first time it
+// sounds, and replayed at each hit's gain and side: the same samples, for a fraction of the work.
 // A take is kept in 16 bits, with room for twice full scale (a highpassed noise overshoots).
-constexpr double kReplayedSeconds = 0.4;
-constexpr int kReplayedUses = 12;
+constexpr double kReplayedSeconds = 3.0;
+constexpr int kReplayedUses = 6;
 constexpr float kTakeScale = 16384.0f;
 using Take = std::vector<std::int16_t>;
 Take keep(const std::vector<float>& x) {
@@ -828,7 +828,9 @@ public:
                 const NoteEvent& n = notes_[next_];
                 if (const int t = replayOf_[next_]; t >= 0) {
                     const auto [gl, gr] = panned(n.voice.gain, n.voice.pan);
-                    replaying_.push_back({&takes_[std::size_t(t)], 0, start - pos_, gl / kTakeScale, gr / kTakeScale});
+                    Take& take = takes_[std::size_t(t)];
+                    if (take.empty()) take = keep(NoteVoice(n.held, n.freq, n.voice, rate_).take());
+                    replaying_.push_back({&take, 0, start - pos_, gl / kTakeScale, gr / kTakeScale});
                 } else {
                     live_.push_back({NoteVoice(n.held, n.freq, n.voice, rate_), start - pos_, n.echoed});
                 }
@@ -879,7 +881,7 @@ private:
         float gl, gr;
     };
 
-    // Each short note heard often enough is made once; a note that feeds the echo is always made live.
+    // Each note heard often enough and not too long is made once; a note that feeds the echo is made live.
     void makeReplays() {
         replayOf_.assign(notes_.size(), -1);
         std::vector<std::size_t> firsts;  // a note of each kind, and how many sound like it
@@ -900,9 +902,8 @@ private:
         std::vector<int> takeOfKind(firsts.size(), -1);
         for (std::size_t k = 0; k < firsts.size(); ++k) {
             if (uses[k] < kReplayedUses) continue;
-            const NoteEvent& n = notes_[firsts[k]];
             takeOfKind[k] = int(takes_.size());
-            takes_.push_back(keep(NoteVoice(n.held, n.freq, n.voice, rate_).take()));
+            takes_.emplace_back();  // made when first heard
         }
         for (std::size_t i = 0; i < notes_.size(); ++i)
             if (kindOf[i] >= 0) replayOf_[i] = takeOfKind[std::size_t(kindOf[i])];
