@@ -672,6 +672,32 @@ TEST(Downloads, NothingIsToldAfterClose) {
     EXPECT_FALSE(r.done);
 }
 
+// The pixels of "Ready 42" at 24 px, drawn after each of the texts before it has been drawn in its own frame.
+std::vector<std::uint32_t> lastTextAfter(const std::vector<std::pair<std::string, double>>& before) {
+    SoftwareTarget target(200, 60);
+    EXPECT_TRUE(target.ok()) << target.error();
+    SdlCanvas canvas(target.renderer(), target.font());
+    auto frame = [&](const std::string& s, double size) {
+        target.draw(canvas, [&](Canvas& c) {
+            c.measureText(s, size);
+            c.text(s, 100, 30, size, Color{255, 255, 255, 255}, Align::Center);
+        });
+    };
+    for (const auto& [s, size] : before) frame(s, size);
+    frame("Ready 42", 24);
+    std::vector<std::uint32_t> px(200 * 60);
+    SDL_RenderReadPixels(target.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 200 * 4);
+    return px;
+}
+
+TEST(Text, OneFaceServesEverySizeAsIfEachHadItsOwn) {
+    if (findFont().empty()) GTEST_SKIP() << "no font here";
+    const std::vector<std::uint32_t> alone = lastTextAfter({});
+    ASSERT_FALSE(alone.empty());
+    EXPECT_NE(std::count(alone.begin(), alone.end(), alone.front()), std::ptrdiff_t(alone.size())) << "nothing drawn";
+    EXPECT_EQ(lastTextAfter({{"LEVEL 12", 74}, {"tiny", 8}, {"Ready", 24}, {"42 Ready", 31}}), alone);
+}
+
 TEST(Text, TheHeadlessEstimateNeverFallsShortOfTheFace) {
     // What fits by the estimate (the art tests measure with it) must fit on screen at any window size.
     SoftwareTarget target(800, 480);
