@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -117,6 +116,7 @@ void oscillate(Wave w, float* out, std::size_t m, float& phase, float dt, Noise&
 
 struct Adsr {
     float attack, decay, sustain, release;  // seconds, seconds, level, seconds
+    bool operator==(const Adsr&) const = default;
 };
 
 // Linear attack, exponential decay and release; the release ends in a short linear fade to
@@ -131,21 +131,7 @@ public:
           kd_(a.decay > 0 ? std::exp(-1.0f / (a.decay * rate)) : 0.0f),
           kr_(a.release > 0 ? std::exp(-1.0f / (a.release * rate)) : 0.0f) {}
     std::size_t length() const { return heldN_ + tailN_; }
-    float next() {
-        float out;
-        if (n_ >= heldN_) {
-            level_ *= kr_;
-            out = level_ * static_cast<float>(heldN_ + tailN_ - n_) * invTail_;
-        } else if (n_ < attackN_) {
-            out = level_ = static_cast<float>(n_) / static_cast<float>(attackN_);
-        } else {
-            out = level_ = sustain_ + (level_ - sustain_) * kd_;
-        }
-        ++n_;
-        return out;
-    }
-
-    // The next m levels, as next() would give them, with the state in registers.
+    // The next m levels, with the state in registers.
     void render(float* out, std::size_t m) {
         std::size_t n = n_;
         float level = level_;
@@ -158,7 +144,8 @@ public:
                     out[k] = level * static_cast<float>(end - n) * invTail_;
                 }
             } else if (n < attackN_) {
-                for (const std::size_t stop = std::min(m, k + (attackN_ - n)); k < stop; ++k, ++n)
+                // A note let go before its attack ends goes straight to its release.
+                for (const std::size_t stop = std::min(m, k + (std::min(attackN_, heldN_) - n)); k < stop; ++k, ++n)
                     out[k] = level = static_cast<float>(n) / static_cast<float>(attackN_);
             } else {
                 for (const std::size_t stop = std::min(m, k + (heldN_ - n)); k < stop; ++k, ++n)
@@ -196,6 +183,7 @@ struct Voice {
     float dropTime = 0.02f;
     float vibrato = 0.0f;    // depth as a frequency ratio, at 5.5 Hz
     std::uint32_t seed = 1;  // for Wave::Noise
+    bool operator==(const Voice&) const = default;
 };
 
 // Constant-power pan: a voice's gain on the left and on the right.
@@ -208,7 +196,7 @@ std::pair<float, float> panned(float gain, float pan) {
 bool soundAlike(float heldA, float freqA, Voice a, float heldB, float freqB, Voice b) {
     a.gain = b.gain = 1.0f;
     a.pan = b.pan = 0.0f;
-    return heldA == heldB && freqA == freqB && std::memcmp(&a, &b, sizeof a) == 0;
+    return heldA == heldB && freqA == freqB && a == b;
 }
 
 // One note as it sounds: oscillators, envelopes and filters, rendered a control block at a time, so a
