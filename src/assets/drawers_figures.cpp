@@ -277,8 +277,10 @@ void drawAnswerMarker(Canvas& c, const Clip&) {
     }
 }
 
-void drawSuccessMarker(Canvas& c, const Clip&) {
-    // The tile the player found: a green frame, a tick badge and a few sparkles.
+namespace {
+
+// The tile the player found: a green frame, a tick badge and a few sparkles.
+void successMarker(Canvas& c) {
     strokeRoundRect(c, -30, -30, 60, 60, 11, 7, Color{0x0d, 0x0c, 0x24, 110});
     strokeRoundRect(c, -30, -30, 60, 60, 11, 5, palette::mint);
     c.fillCircle(27, -27, 12, palette::ink);
@@ -288,6 +290,12 @@ void drawSuccessMarker(Canvas& c, const Clip&) {
     c.fillPolygon(star(-33, -31, 7, 2.6, 4), palette::gold);
     c.fillPolygon(star(-36, 30, 5, 2, 4), palette::white);
     c.fillPolygon(star(34, 33, 6, 2.2, 4), palette::gold);
+}
+
+}  // namespace
+
+void drawSuccessMarker(Canvas& c, const Clip&) {
+    c.cached("success_marker", {-43, -43, 86, 86}, successMarker);
 }
 
 }  // namespace morvane::assets

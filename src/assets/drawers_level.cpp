@@ -129,6 +129,19 @@ void drawClock(Canvas& c, const Clip& clip) {
     c.restore();
 }
 
+namespace {
+
+void wellDoneBanner(Canvas& c) {
+    c.fillRoundRect(-170, -40, 340, 88, 26, kShadow);
+    c.fillRoundRect(-170, -46, 340, 88, 26, palette::ink);
+    c.fillRoundRect(-164, -40, 328, 76, 22, palette::gold);
+    c.fillRoundRect(-164, -40, 328, 34, 22, Color{0xff, 0xde, 0x7a, 255});
+    c.fillRect(-164, -16, 328, 12, palette::gold);
+    fitText(c, "WELL DONE!", 0, -1, 280, 42, palette::ink);
+}
+
+}  // namespace
+
 void drawSuccess(Canvas& c, const Clip& clip) {
     int f = clip.currentFrame();
     if (f <= 1) return;  // idle
@@ -156,17 +169,16 @@ void drawSuccess(Canvas& c, const Clip& clip) {
         c.fillPolygon(star(0, 0, sz, sz * 0.45, 5), withAlpha(col, fade));
         c.restore();
     }
-    // The banner pops in with a small overshoot and stays.
-    double pop = t < 0.25 ? easeOut(t / 0.25) * 1.15 : 1.15 - 0.15 * clamp01((t - 0.25) / 0.15);
+    // The banner pops in with a small overshoot and stays; standing, it is one kept picture.
+    const bool standing = t >= 0.4;
+    double pop = standing ? 1 : t < 0.25 ? easeOut(t / 0.25) * 1.15 : 1.15 - 0.15 * clamp01((t - 0.25) / 0.15);
     c.save();
     c.translate(0, bannerY);
     c.scale(pop, pop);
-    c.fillRoundRect(-170, -40, 340, 88, 26, kShadow);
-    c.fillRoundRect(-170, -46, 340, 88, 26, palette::ink);
-    c.fillRoundRect(-164, -40, 328, 76, 22, palette::gold);
-    c.fillRoundRect(-164, -40, 328, 34, 22, Color{0xff, 0xde, 0x7a, 255});
-    c.fillRect(-164, -16, 328, 12, palette::gold);
-    fitText(c, "WELL DONE!", 0, -1, 280, 42, palette::ink);
+    if (standing)
+        c.cached("success_banner", {-172, -48, 344, 98}, wellDoneBanner);
+    else
+        wellDoneBanner(c);
     for (int k = 0; k < 3; ++k) {
         double show = clamp01((t - 0.3 - 0.1 * k) / 0.12);
         if (show <= 0) continue;

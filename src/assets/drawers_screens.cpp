@@ -242,12 +242,22 @@ void drawScreen(Canvas& c, int s) {
     }
 }
 
+// The level a screen leads to when all goes well, or 0: the pre-game screen and each well-done screen.
+int levelAfter(int screen) {
+    if (screen == 3) return kLevelScreens[0];
+    const int go = goOrder(screen);
+    return go > 0 && go < int(kLevelScreens.size()) ? kLevelScreens[std::size_t(go)] : 0;
+}
+
 }  // namespace
 
 void drawScreens(Canvas& c, const Clip& clip) {
     // Each screen's backdrop and texts are fixed, so the canvas may keep them drawn.
+    const Bounds box{0, 0, 800, 480};
     int s = clip.currentFrame();
-    c.cached("screen:" + std::to_string(s), {0, 0, 800, 480}, [s](Canvas& c) { drawScreen(c, s); });
+    c.cached("screen:" + std::to_string(s), box, [s](Canvas& c) { drawScreen(c, s); });
+    // The next level's backdrop is drawn while this screen stands still, not in the level's first frame.
+    if (int next = levelAfter(s)) c.prefetch("screen:" + std::to_string(next), box, [next](Canvas& c) { drawScreen(c, next); });
 }
 
 void drawIntro(Canvas& c, const Clip& clip) {
