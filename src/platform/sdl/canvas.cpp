@@ -1,6 +1,7 @@
 // SdlCanvas: shapes tessellated in output pixels with a one-pixel alpha fringe for antialiasing,
 // text rasterised by SDL2_ttf at the on-screen size and cached as textures, and pictures that repeat
 // unchanged drawn once into textures at the output scale.
+#include "platform/sdl/coverage.hpp"
 #include "platform/sdl/canvas.hpp"
 
 #include <SDL_ttf.h>
@@ -216,6 +217,12 @@ struct SdlCanvas::Impl {
     int outW = 0, outH = 0;    // the output, taken at the start of each frame
     int areaW = 0, areaH = 0;  // the picture being drawn into; 0 when drawing to the output
     bool scratchFailed = false;
+    // On the software renderer shapes are filled from their exact coverage, through one streaming texture.
+    bool coverageFills = false;
+    CoverageGrid grid;
+    std::vector<float> coverageRow;
+    SDL_Texture* shapeTex = nullptr;
+    int shapeW = 0, shapeH = 0;
     // Pictures: drawn once into a texture, then copied. They are kept for one output scale.
     std::map<PictureKey, Picture> pictures;
     std::list<PictureKey> pictureLru;  // most recent first
@@ -320,14 +327,94 @@ struct SdlCanvas::Impl {
         solids.push_back(vert(c, col, 255));
     }
 
+    // The outline p (counter-clockwise in output pixels) moved out by d, corners mitred within a limit.
+    static std::vector<V2> outward(const std::vector<V2>& p, float d) {
+        std::size_t n = p.size();
+        std::vector<V2> outer(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            V2 prev = p[(i + n - 1) % n], here = p[i], next = p[(i + 1) % n];
+            // Counter-clockwise in y-down output means the outward normal of (dx,dy) is (dy,-dx).
+            V2 e1 = normalised(here - prev), e2 = normalised(next - here);
+            V2 n1{e1.y, -e1.x}, n2{e2.y, -e2.x};
+            V2 m = normalised(n1 + n2);
+            float cosHalf = m.x * n1.x + m.y * n1.y;
+            float len = cosHalf > 0.25f ? d / cosHalf : d * 4;
+            outer[i] = here + m * len;
+        }
+        return outer;
+    }
+
+    bool ensureShapeTexture(int w, int h) {
+        if (shapeTex && w <= shapeW && h <= shapeH) return true;
+        if (shapeTex) SDL_DestroyTexture(shapeTex);
+        shapeW = std::max(w, shapeW), shapeH = std::max(h, shapeH);
+        shapeTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, shapeW, shapeH);
+        if (!shapeTex) {
+            coverageFills = false;  // drawn as triangles from now on
+            return false;
+        }
+        SDL_SetTextureBlendMode(shapeTex, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+
+    // The union of closed outlines (output pixels) in c, each pixel's alpha c's times the share covered;
+    // false when it cannot be drawn this way.
+    bool fillCovered(const std::vector<std::vector<V2>>& outlines, Color c) {
+        if (!coverageFills) return false;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const std::vector<V2>& o : outlines)
+            for (V2 v : o) {
+                x0 = std::min(x0, v.x), y0 = std::min(y0, v.y);
+                x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+            }
+        if (!std::isfinite(x0 + y0 + x1 + y1)) return true;
+        const int limW = areaW ? areaW : outW, limH = areaH ? areaH : outH;
+        auto within = [](float v, int limit) { return std::clamp(v, 0.0f, float(limit)); };
+        const int ix0 = int(std::floor(within(x0, limW))), iy0 = int(std::floor(within(y0, limH)));
+        const int ix1 = int(std::ceil(within(x1, limW))), iy1 = int(std::ceil(within(y1, limH)));
+        if (ix1 <= ix0 || iy1 <= iy0) return true;
+        const int w = ix1 - ix0, h = iy1 - iy0;
+        if (!ensureShapeTexture(w, h)) return false;
+        grid.reset(w, h);
+        std::vector<GridPoint> local;
+        for (const std::vector<V2>& o : outlines) {
+            local.clear();
+            for (V2 v : o) local.push_back({v.x - float(ix0), v.y - float(iy0)});
+            grid.add(local);
+        }
+        SDL_Rect src{0, 0, w, h};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(shapeTex, &src, &pixels, &pitch) != 0) return false;
+        coverageRow.resize(std::size_t(w));
+        const std::uint32_t rgb = (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
+        for (int y = 0; y < h; ++y) {
+            grid.row(y, coverageRow.data());
+            auto* out = reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels) + std::ptrdiff_t(y) * pitch);
+            for (int x = 0; x < w; ++x) {
+                const auto a = std::uint32_t(coverageRow[std::size_t(x)] * 255.0f + 0.5f);
+                out[x] = a ? (a << 24) | rgb : 0;
+            }
+        }
+        SDL_UnlockTexture(shapeTex);
+        // The colour's own alpha as the copy's: SDL's blend of a translucent copy keeps an opaque pixel
+        // opaque, where its plain per-pixel blend loses a step of alpha for each translucent layer.
+        SDL_SetTextureAlphaMod(shapeTex, c.a);
+        SDL_Rect dst{ix0, iy0, w, h};
+        SDL_RenderCopy(r, shapeTex, &src, &dst);
+        return true;
+    }
+
     // A closed outline in output pixels, filled, with an outward alpha ramp.
     void fillOutline(std::vector<V2> p, Color c) {
         if (p.size() < 3 || c.a == 0) return;
-        std::uint8_t alpha = c.a;
-        c.a = 255;
         double area = signedArea(p);
         if (std::fabs(area) < 1e-4) return;
         if (area < 0) std::reverse(p.begin(), p.end());
+        // The ramp's middle is where the covered share of a pixel is a half.
+        if (fillCovered({outward(p, kFringe / 2)}, c)) return;
+        std::uint8_t alpha = c.a;
+        c.a = 255;
         bool convex = true;
         for (std::size_t i = 0, n = p.size(); i < n && convex; ++i)
             convex = cross(p[(i + 1) % n] - p[i], p[(i + 2) % n] - p[(i + 1) % n]) >= -1e-3f;
@@ -344,17 +431,7 @@ struct SdlCanvas::Impl {
         }
         for (std::size_t i = 0; i + 2 < t.size(); i += 3) solid(p[t[i]], p[t[i + 1]], p[t[i + 2]], c);
         std::size_t n = p.size();
-        std::vector<V2> outer(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            V2 prev = p[(i + n - 1) % n], here = p[i], next = p[(i + 1) % n];
-            // Counter-clockwise in y-down output means the outward normal of (dx,dy) is (dy,-dx).
-            V2 e1 = normalised(here - prev), e2 = normalised(next - here);
-            V2 n1{e1.y, -e1.x}, n2{e2.y, -e2.x};
-            V2 m = normalised(n1 + n2);
-            float cosHalf = m.x * n1.x + m.y * n1.y;
-            float len = cosHalf > 0.25f ? kFringe / cosHalf : kFringe * 4;
-            outer[i] = here + m * len;
-        }
+        std::vector<V2> outer = outward(p, kFringe);
         for (std::size_t i = 0; i < n; ++i) {
             std::size_t j = (i + 1) % n;
             tri(vert(p[i], c, c.a), vert(p[j], c, c.a), vert(outer[j], c, 0));
@@ -370,6 +447,19 @@ struct SdlCanvas::Impl {
         std::uint8_t alpha = c.a;
         c.a = 255;
         std::size_t segs = closed ? n : n - 1;
+        if (coverageFills) {
+            // Each segment's quad on its own, the same way round: where they overlap at a bend it counts once.
+            std::vector<std::vector<V2>> quads;
+            quads.reserve(segs);
+            for (std::size_t i = 0; i < segs; ++i) {
+                std::size_t j = (i + 1) % n;
+                V2 di = normalised(a[i] - b[i]) * (kFringe / 2), dj = normalised(a[j] - b[j]) * (kFringe / 2);
+                std::vector<V2> q{a[i] + di, a[j] + dj, b[j] - dj, b[i] - di};
+                if (signedArea(q) < 0) std::reverse(q.begin(), q.end());
+                quads.push_back(std::move(q));
+            }
+            if (fillCovered(quads, Color{c.r, c.g, c.b, alpha})) return;
+        }
         std::vector<V2> ao(n), bo(n);
         for (std::size_t i = 0; i < n; ++i) {
             V2 dir = normalised(a[i] - b[i]);
@@ -721,6 +811,8 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const std::string& fontPath) : impl
     impl_->r = renderer;
     impl_->fontPath = fontPath;
     impl_->picturesOk = SDL_RenderTargetSupported(renderer);
+    SDL_RendererInfo about{};
+    impl_->coverageFills = SDL_GetRendererInfo(renderer, &about) == 0 && (about.flags & SDL_RENDERER_SOFTWARE);
     // A window's pixels, or else the renderer's favourite texture format (a surface renderer's own).
     Uint32 f = SDL_PIXELFORMAT_UNKNOWN;
     if (SDL_Window* w = SDL_RenderGetWindow(renderer)) f = SDL_GetWindowPixelFormat(w);
@@ -741,6 +833,7 @@ SdlCanvas::~SdlCanvas() {
     for (auto& [k, t] : impl_->images) SDL_DestroyTexture(t);
     impl_->dropPictures();
     if (impl_->scratch) SDL_DestroyTexture(impl_->scratch);
+    if (impl_->shapeTex) SDL_DestroyTexture(impl_->shapeTex);
     if (impl_->face) TTF_CloseFont(impl_->face);
     if (impl_->ttfOwned) TTF_Quit();
 }
