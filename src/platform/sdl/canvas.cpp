@@ -206,6 +206,7 @@ struct SdlCanvas::Impl {
     std::map<std::pair<std::string, int>, int> widths;  // measured text, in output pixels
     long long textPixels = 0;
     std::unordered_map<std::string, SDL_Texture*> images;
+    // Shapes as triangles, on an accelerated renderer (or where the shape texture below cannot be made).
     std::vector<SDL_Vertex> verts;  // the fringes, blended
     // A shape's opaque inside, written without blending: SDL's software rasteriser blends a triangle through a
     // surface of its own, which costs many times a plain fill, and an opaque colour blends to itself anyway.
@@ -217,7 +218,8 @@ struct SdlCanvas::Impl {
     int outW = 0, outH = 0;    // the output, taken at the start of each frame
     int areaW = 0, areaH = 0;  // the picture being drawn into; 0 when drawing to the output
     bool scratchFailed = false;
-    // On the software renderer shapes are filled from their exact coverage, through one streaming texture.
+    // On the software renderer shapes are filled from their exact coverage, through one streaming texture:
+    // one blended copy a shape, where its triangles would each be blended through a surface of their own.
     bool coverageFills = false;
     CoverageGrid grid;
     std::vector<float> coverageRow;
