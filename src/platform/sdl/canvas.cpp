@@ -36,6 +36,7 @@ constexpr int kPictureMargin = 2;                      // output pixels round a 
 constexpr int kPhaseSteps = 2;                         // upright pictures are placed to half a pixel
 constexpr std::uint32_t kSolidAlpha = 250;              // opaque enough to be copied without blending
 constexpr long long kDirectSolidPixels = 1LL << 16;     // an inside this large is read back into its texture
+constexpr int kShapeBandRows = 64;                      // rows of a shape filled from its coverage at a time
 constexpr std::size_t kAheadMax = 128;                  // pictures asked for ahead in one frame
 
 // x' = a*x + c*y + e, y' = b*x + d*y + f
@@ -375,35 +376,40 @@ struct SdlCanvas::Impl {
         const int ix0 = int(std::floor(within(x0, limW))), iy0 = int(std::floor(within(y0, limH)));
         const int ix1 = int(std::ceil(within(x1, limW))), iy1 = int(std::ceil(within(y1, limH)));
         if (ix1 <= ix0 || iy1 <= iy0) return true;
-        const int w = ix1 - ix0, h = iy1 - iy0;
-        if (!ensureShapeTexture(w, h)) return false;
-        grid.reset(w, h);
+        const int w = ix1 - ix0;
+        // A band of rows at a time: the texture and the grid stay small however large the shape.
+        if (!ensureShapeTexture(w, std::min(iy1 - iy0, kShapeBandRows))) return false;
         std::vector<GridPoint> local;
-        for (const std::vector<V2>& o : outlines) {
-            local.clear();
-            for (V2 v : o) local.push_back({v.x - float(ix0), v.y - float(iy0)});
-            grid.add(local);
-        }
-        SDL_Rect src{0, 0, w, h};
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(shapeTex, &src, &pixels, &pitch) != 0) return false;
         coverageRow.resize(std::size_t(w));
         const std::uint32_t rgb = (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
-        for (int y = 0; y < h; ++y) {
-            grid.row(y, coverageRow.data());
-            auto* out = reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels) + std::ptrdiff_t(y) * pitch);
-            for (int x = 0; x < w; ++x) {
-                const auto a = std::uint32_t(coverageRow[std::size_t(x)] * 255.0f + 0.5f);
-                out[x] = a ? (a << 24) | rgb : 0;
+        for (int top = iy0; top < iy1; top += kShapeBandRows) {
+            const int h = std::min(kShapeBandRows, iy1 - top);
+            grid.reset(w, h);
+            for (const std::vector<V2>& o : outlines) {
+                local.clear();
+                for (V2 v : o) local.push_back({v.x - float(ix0), v.y - float(top)});
+                grid.add(local);
             }
+            SDL_Rect src{0, 0, w, h};
+            void* pixels = nullptr;
+            int pitch = 0;
+            // Drawn in part, the rest is lost rather than drawn twice.
+            if (SDL_LockTexture(shapeTex, &src, &pixels, &pitch) != 0) return top > iy0;
+            for (int y = 0; y < h; ++y) {
+                grid.row(y, coverageRow.data());
+                auto* out = reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels) + std::ptrdiff_t(y) * pitch);
+                for (int x = 0; x < w; ++x) {
+                    const auto a = std::uint32_t(coverageRow[std::size_t(x)] * 255.0f + 0.5f);
+                    out[x] = a ? (a << 24) | rgb : 0;
+                }
+            }
+            SDL_UnlockTexture(shapeTex);
+            // The colour's own alpha as the copy's: SDL's blend of a translucent copy keeps an opaque pixel
+            // opaque, where its plain per-pixel blend loses a step of alpha for each translucent layer.
+            SDL_SetTextureAlphaMod(shapeTex, c.a);
+            SDL_Rect dst{ix0, top, w, h};
+            SDL_RenderCopy(r, shapeTex, &src, &dst);
         }
-        SDL_UnlockTexture(shapeTex);
-        // The colour's own alpha as the copy's: SDL's blend of a translucent copy keeps an opaque pixel
-        // opaque, where its plain per-pixel blend loses a step of alpha for each translucent layer.
-        SDL_SetTextureAlphaMod(shapeTex, c.a);
-        SDL_Rect dst{ix0, iy0, w, h};
-        SDL_RenderCopy(r, shapeTex, &src, &dst);
         return true;
     }
 
