@@ -415,15 +415,17 @@ int runDesktopGame(const DesktopOptions& options) {
     tuneAllocator();
     setVerbose(options.verbose);
     // Audio starts apart, in the sound bank: a broken sound set-up leaves the game running silent.
-    // The font is looked up while the window and renderer are made; the first frame's art needs no text.
-    std::future<std::string> font = std::async(std::launch::async, [] { return findFont(); });
     RendererChoice choice = chooseRenderer(gatherRendererFacts());
     // Without this SDL's software renderer would present through an OpenGL context of its own.
     if (choice.kind == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Still one thread here: without a session bus, SDL_Init forks a helper to start one, and a child forked
+    // beside a running thread can stop for good on a lock that thread held.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "morvane: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
+    // The font is looked up while the window and renderer are made; the first frame's art needs no text.
+    std::future<std::string> font = std::async(std::launch::async, [] { return findFont(); });
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     std::unique_ptr<SDL_Window, SdlDeleter> window(SDL_CreateWindow(
         "Morvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(Letterbox::kStageW), int(Letterbox::kStageH),
