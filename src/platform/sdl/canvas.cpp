@@ -701,19 +701,9 @@ struct SdlCanvas::Impl {
         }
         if (solid && solid->w > 0) keep->solidTex = solidTexture(px, w, *solid);
         unpremultiply(px);
-        auto argb = [&](SDL_Rect a) -> SDL_Texture* {
-            if (a.w <= 0 || a.h <= 0) return nullptr;
-            SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, a.w, a.h);
-            if (!t) return nullptr;
-            SDL_UpdateTexture(t, nullptr, px.data() + std::size_t(a.y) * w + a.x, w * 4);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-            return t;
-        };
+        auto argb = [&](SDL_Rect a) { return blendedTexture(px.data() + std::size_t(a.y) * w + a.x, w, a.w, a.h); };
         if (keep && keep->solidTex) {
-            const SDL_Rect& in = keep->solid;
-            keep->frameRect = {SDL_Rect{0, 0, w, in.y}, SDL_Rect{0, in.y + in.h, w, h - in.y - in.h},
-                               SDL_Rect{0, in.y, in.x, in.h}, SDL_Rect{in.x + in.w, in.y, w - in.x - in.w, in.h}};
+            keep->frameRect = frameAround(keep->solid, w, h);
             for (std::size_t i = 0; i < 4; ++i) keep->frame[i] = argb(keep->frameRect[i]);
             return keep->solidTex;
         }
@@ -721,6 +711,24 @@ struct SdlCanvas::Impl {
         SDL_Texture* out = argb({0, 0, w, h});
         if (keep) keep->tex = out;
         return out;
+    }
+
+    // The four strips of a w x h picture round its inside `in`: above, below, left and right.
+    static std::array<SDL_Rect, 4> frameAround(const SDL_Rect& in, int w, int h) {
+        return {SDL_Rect{0, 0, w, in.y}, SDL_Rect{0, in.y + in.h, w, h - in.y - in.h}, SDL_Rect{0, in.y, in.x, in.h},
+                SDL_Rect{in.x + in.w, in.y, w - in.x - in.w, in.h}};
+    }
+
+    // A w x h texture of straight-alpha ARGB pixels, rows `stride` pixels apart, blended and smoothly scaled;
+    // null when empty or when it cannot be made.
+    SDL_Texture* blendedTexture(const std::uint32_t* px, int stride, int w, int h) {
+        if (w <= 0 || h <= 0) return nullptr;
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t) return nullptr;
+        SDL_UpdateTexture(t, nullptr, px, stride * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        return t;
     }
 
     // With the picture's target current: its opaque inside read back into a texture in the output's format and
@@ -752,8 +760,7 @@ struct SdlCanvas::Impl {
         }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
         keep.solidTex = t;
-        keep.frameRect = {SDL_Rect{0, 0, w, in.y}, SDL_Rect{0, in.y + in.h, w, h - in.y - in.h},
-                          SDL_Rect{0, in.y, in.x, in.h}, SDL_Rect{in.x + in.w, in.y, w - in.x - in.w, in.h}};
+        keep.frameRect = frameAround(in, w, h);
         std::vector<std::uint32_t> px;
         for (std::size_t i = 0; i < 4; ++i) {
             const SDL_Rect& f = keep.frameRect[i];
@@ -761,12 +768,7 @@ struct SdlCanvas::Impl {
             px.resize(std::size_t(f.w) * f.h);
             if (SDL_RenderReadPixels(r, &f, SDL_PIXELFORMAT_ARGB8888, px.data(), f.w * 4) != 0) continue;
             unpremultiply(px);
-            SDL_Texture* ft = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, f.w, f.h);
-            if (!ft) continue;
-            SDL_UpdateTexture(ft, nullptr, px.data(), f.w * 4);
-            SDL_SetTextureBlendMode(ft, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(ft, SDL_ScaleModeLinear);
-            keep.frame[i] = ft;
+            keep.frame[i] = blendedTexture(px.data(), f.w, f.w, f.h);
         }
         return true;
     }
