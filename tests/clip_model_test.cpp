@@ -564,5 +564,25 @@ TEST_F(Presses, ClickOnlyWhenDownAndUpHitTheSameElement) {
     EXPECT_EQ(take(), Lines{});
 }
 
+TEST_F(Presses, APressOnATextInputGivesItTheFocusAndAnyOtherPressTakesItAway) {
+    auto& field = static_cast<TextInput&>(*stage.root().addChild(std::make_unique<TextInput>(stage, &kBox)));
+    field.setX(300);
+    struct Case {
+        const char* what;
+        Point at;
+        bool focused;
+    } cases[] = {
+        {"a press on the field", {305, 5}, true},
+        {"a press on another element", {102, 105}, false},
+        {"the field again", {305, 5}, true},
+        {"a press on nothing", {50, 50}, false},
+    };
+    for (const auto& c : cases) {
+        stage.pointerDown(c.at.x, c.at.y);
+        EXPECT_EQ(field.focused, c.focused) << c.what;
+        EXPECT_EQ(stage.textInput().focused(), c.focused ? &field : nullptr) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace morvane

@@ -222,6 +222,7 @@ void Stage::pressClip(Clip& target) {
 
 void Stage::pointerDown(double x, double y) {
     Clip* hit = hitTest(x, y);
+    textInput_.pointerDown(hit);
     downClip_ = hit;
     downTarget_ = hit ? hit->life() : nullptr;
     if (hit) pressClip(*hit);

@@ -10,6 +10,7 @@
 
 #include "platform/clip.hpp"
 #include "platform/services.hpp"
+#include "platform/text_input.hpp"
 
 namespace morvane {
 
@@ -92,11 +93,13 @@ public:
     // One step: the completions that arrived.
     void deliverDownloads();
 
-    // Input
+    // Input. A pointer-down also moves the focus: a text input under it takes it, anything else drops it.
     Clip* hitTest(double x, double y);
     void pointerDown(double x, double y);
     void pointerUp(double x, double y);
     void pressClip(Clip& target);  // a press delivered to target and its ancestors
+    // The field typing goes to, and its edits; each backend feeds it its keys.
+    TextInputModel& textInput() { return textInput_; }
 
     // Application notices and key-downs, registered by weak reference to an owner.
     void addNotice(Notice n, const Clip& owner, const std::string& key, Handler h);
@@ -171,6 +174,7 @@ private:
     std::vector<Clip*> advanceStack_;  // children snapshots of the frame being advanced
     std::shared_ptr<LifeToken> downTarget_;
     Clip* downClip_ = nullptr;
+    TextInputModel textInput_;
 };
 
 // A sound object: each play starts one independent play of its asset.

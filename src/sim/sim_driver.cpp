@@ -54,9 +54,11 @@ Point centreOf(const Clip& c) {
 }  // namespace
 
 SimDriver::SimDriver(SimOptions opts, std::function<void(const std::string&)> out)
-    : opts_(std::move(opts)), platform_(opts_.seed, trace_, opts_.descriptor) {
+    : opts_(std::move(opts)),
+      platform_(opts_.seed, trace_, opts_.descriptor),
+      stage_(std::make_unique<Stage>(platform_.services())),
+      editor_(stage_->textInput()) {
     trace_.sink = std::move(out);
-    stage_ = std::make_unique<Stage>(platform_.services());
     platform_.attach(*stage_);
     if (opts_.time)
         trace_.prefix = [this] {
@@ -99,8 +101,6 @@ void SimDriver::pressAtCentre(Clip& c) {
 }
 
 void SimDriver::pointerDown(double x, double y) {
-    // As on the desktop: a press on a text input gives it the focus, any other press takes it away.
-    editor_.pointerDown(stage_->hitTest(x, y));
     stage_->pointerDown(x, y);
 }
 

@@ -51,7 +51,7 @@ private:
     HeadlessPlatform platform_;
     std::unique_ptr<Stage> stage_;
     kambariai_1* flow_ = nullptr;
-    TextInputModel editor_;  // the same editing as the desktop's keyboard
+    TextInputModel& editor_;  // the stage's: the same editing as the desktop's keyboard
     int errors_ = 0;
 };
 

@@ -147,6 +147,7 @@ private:
     bool hasAccelController() const { return accelControllers_ > 0; }
     bool editKey(const SDL_KeyboardEvent& k);
     void syncTextInput();
+    TextInputModel& editor() { return stage_->textInput(); }
 
     DesktopOptions options_;
     SDL_Window* window_;
@@ -169,7 +170,6 @@ private:
     std::vector<std::unique_ptr<SDL_GameController, SdlDeleter>> controllers_;
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
-    TextInputModel editor_;
     bool textInputOn_ = false;
 };
 
@@ -230,14 +230,13 @@ void DesktopGame::press(double winX, double winY, bool down) {
         return;
     }
     if (!Letterbox::onStage(sx, sy)) return;
-    editor_.pointerDown(stage_->hitTest(sx, sy));
-    syncTextInput();
     stage_->pointerDown(sx, sy);
+    syncTextInput();
 }
 
 // SDL's text input (and an on-screen keyboard) is on exactly while a live, shown field has the focus.
 void DesktopGame::syncTextInput() {
-    bool want = editor_.focused() != nullptr;
+    bool want = editor().focused() != nullptr;
     if (want == textInputOn_) return;
     textInputOn_ = want;
     if (want)
@@ -248,23 +247,23 @@ void DesktopGame::syncTextInput() {
 
 // The editing keys of a focused field; the typed characters come as SDL_TEXTINPUT.
 bool DesktopGame::editKey(const SDL_KeyboardEvent& k) {
-    if (!editor_.focused()) return false;
+    if (!editor().focused()) return false;
     SDL_Keymod mod = SDL_Keymod(k.keysym.mod);
     bool ctrl = (mod & KMOD_CTRL) != 0, shift = (mod & KMOD_SHIFT) != 0;
     switch (k.keysym.sym) {
-        case SDLK_BACKSPACE: editor_.backspace(); return true;
-        case SDLK_DELETE: editor_.deleteForward(); return true;
-        case SDLK_LEFT: editor_.left(); return true;
-        case SDLK_RIGHT: editor_.right(); return true;
-        case SDLK_HOME: editor_.home(); return true;
-        case SDLK_END: editor_.end(); return true;
+        case SDLK_BACKSPACE: editor().backspace(); return true;
+        case SDLK_DELETE: editor().deleteForward(); return true;
+        case SDLK_LEFT: editor().left(); return true;
+        case SDLK_RIGHT: editor().right(); return true;
+        case SDLK_HOME: editor().home(); return true;
+        case SDLK_END: editor().end(); return true;
         case SDLK_v:
             if (!ctrl) return false;
-            editor_.paste(system_.clipboard());
+            editor().paste(system_.clipboard());
             return true;
         case SDLK_INSERT:
             if (!shift) return false;
-            editor_.paste(system_.clipboard());
+            editor().paste(system_.clipboard());
             return true;
         default: return false;
     }
@@ -282,7 +281,7 @@ void DesktopGame::key(const SDL_KeyboardEvent& k) {
     else if (sym == SDLK_F3 || sym == SDLK_AC_SEARCH)
         mapped = Key::Search;
     stage_->deliverKey(mapped);
-    if (sym == SDLK_SPACE && !editor_.focused() && !hasAccelController() && !services_.exitRequested())
+    if (sym == SDLK_SPACE && !editor().focused() && !hasAccelController() && !services_.exitRequested())
         accel(kShakeG, 0, 0);
 }
 
@@ -337,7 +336,7 @@ void DesktopGame::handle(const SDL_Event& e) {
             break;
         }
         case SDL_KEYDOWN: key(e.key); break;
-        case SDL_TEXTINPUT: editor_.insert(e.text.text); break;
+        case SDL_TEXTINPUT: editor().insert(e.text.text); break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
                 if (SDL_GameControllerHasSensor(c, SDL_SENSOR_ACCEL) &&
