@@ -24,7 +24,7 @@
 #include "platform/display_digest.hpp"
 #include "platform/sdl/canvas.hpp"
 #include "platform/sdl/letterbox.hpp"
-#include "platform/sdl/mixer_sound_bank.hpp"
+#include "platform/sdl/device_sound_bank.hpp"
 #include "platform/sdl/renderer_choice.hpp"
 #include "platform/sdl/sdl_app.hpp"
 #include "sim/sim_driver.hpp"
@@ -50,7 +50,7 @@ double micros() {
 }
 
 // "sound NAME from=MS loops=N" as the bank's play.
-void playLine(morvane::MixerSoundBank& bank, const std::string& line) {
+void playLine(morvane::DeviceSoundBank& bank, const std::string& line) {
     std::istringstream in(line.substr(6));
     std::string name, word;
     in >> name;
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     }
     {
         morvane::SdlCanvas canvas(renderer, morvane::findFont());
-        morvane::MixerSoundBank bank(morvane::assets::soundSource());
+        morvane::DeviceSoundBank bank(morvane::assets::soundSource());
         morvane::SimOptions o;
         o.seed = seed;
         o.descriptor = readFile(MORVANE_DESCRIPTOR);

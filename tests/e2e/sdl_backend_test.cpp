@@ -30,7 +30,7 @@
 #include "platform/sdl/fonts_fallback.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/mix_core.hpp"
-#include "platform/sdl/mixer_sound_bank.hpp"
+#include "platform/sdl/device_sound_bank.hpp"
 #include "platform/sdl/renderer_choice.hpp"
 #include "platform/sdl/shake.hpp"
 #include "platform/sdl/software_target.hpp"
@@ -68,7 +68,7 @@ TEST(Letterbox, FitsTheStageAndMapsPointsBack) {
 }
 
 // Polls the bank as the stage loop does until every sound is made.
-void pollUntilComplete(MixerSoundBank& bank) {
+void pollUntilComplete(DeviceSoundBank& bank) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!bank.complete() && std::chrono::steady_clock::now() < deadline) {
         bank.poll();
@@ -83,7 +83,7 @@ protected:
 };
 
 TEST_F(SoundBankTest, PlaysEveryKindOfRequestWithoutFailing) {
-    MixerSoundBank bank(assets::soundSource());
+    DeviceSoundBank bank(assets::soundSource());
     EXPECT_TRUE(bank.open());
     // The music is made as it plays: it starts at once, before any short sound is made.
     bank.play("djtrack", 0, kForever);
@@ -102,7 +102,7 @@ TEST_F(SoundBankTest, PlaysEveryKindOfRequestWithoutFailing) {
 
 TEST_F(SoundBankTest, PlaysBeforeTheDeviceOpensStartWhenItDoes) {
     double now = 0;
-    MixerSoundBank bank(assets::soundSource(), [&] { return now; }, false);
+    DeviceSoundBank bank(assets::soundSource(), [&] { return now; }, false);
     EXPECT_FALSE(bank.open());
     bank.play("djtrack", 0, kForever);
     bank.play("click", 0, 0);  // over by the time the device opens
@@ -245,7 +245,7 @@ TEST_F(SoundBankTest, PlaysAskedForBeforeTheirSoundExistStartLate) {
     HeldSource held;
     double now = 0;
     // Long sounds, so what is still playing is still playing when looked at, however loaded the machine.
-    MixerSoundBank bank(held.source({{"tick", 60000}, {"tune", 30000}}), [&] { return now; });
+    DeviceSoundBank bank(held.source({{"tick", 60000}, {"tune", 30000}}), [&] { return now; });
     ASSERT_TRUE(bank.open());
     bank.play("tick", 0, 0);          // over by the time it exists
     bank.play("tune", 0, kForever);   // endless: plays on from where it stands
@@ -268,7 +268,7 @@ TEST_F(SoundBankTest, PlaysAskedForBeforeTheirSoundExistStartLate) {
 
 TEST_F(SoundBankTest, StopAllDropsPlaysThatWait) {
     HeldSource held;
-    MixerSoundBank bank(held.source({{"tick", 60000}}));
+    DeviceSoundBank bank(held.source({{"tick", 60000}}));
     bank.play("tick", 0, kForever);
     bank.stopAll();
     held.release();
@@ -281,7 +281,7 @@ TEST_F(SoundBankTest, AQuitWaitsForTheSoundBeingMadeOnly) {
     std::vector<std::pair<std::string, double>> many;
     for (int i = 0; i < 20; ++i) many.push_back({"s" + std::to_string(i), 10});
     {
-        MixerSoundBank bank(held.source(many));
+        DeviceSoundBank bank(held.source(many));
         while (!held.holding) std::this_thread::yield();
         bank.stopSynthesis();
         held.release();

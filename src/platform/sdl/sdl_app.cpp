@@ -24,7 +24,7 @@
 #include "platform/sdl/desktop_system.hpp"
 #include "platform/sdl/diagnostics.hpp"
 #include "platform/sdl/letterbox.hpp"
-#include "platform/sdl/mixer_sound_bank.hpp"
+#include "platform/sdl/device_sound_bank.hpp"
 #include "platform/sdl/renderer_choice.hpp"
 #include "platform/sdl/shake.hpp"
 #include "platform/sdl/window_watch.hpp"
@@ -154,7 +154,7 @@ private:
     SDL_Renderer* renderer_;
     SdlCanvas canvas_;
     DesktopServices services_;
-    MixerSoundBank sound_;
+    DeviceSoundBank sound_;
     CurlNetwork network_;
     DesktopSystem system_;
     std::unique_ptr<Stage> stage_;

@@ -1,5 +1,5 @@
 // Sounds converted to the mixer's stereo on the worker; the device's thread asks the mixer for blocks.
-#include "platform/sdl/mixer_sound_bank.hpp"
+#include "platform/sdl/device_sound_bank.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -49,7 +49,7 @@ std::shared_ptr<MadeSound> convert(const Pcm& pcm, int rate) {
 
 }  // namespace
 
-MixerSoundBank::MixerSoundBank(SoundSource source, MsClock clock, bool openNow)
+DeviceSoundBank::DeviceSoundBank(SoundSource source, MsClock clock, bool openNow)
     : source_(std::move(source)), clock_(std::move(clock)) {
     if (!clock_) {
         auto t0 = std::chrono::steady_clock::now();
@@ -60,7 +60,7 @@ MixerSoundBank::MixerSoundBank(SoundSource source, MsClock clock, bool openNow)
     if (openNow) openDevice();
 }
 
-void MixerSoundBank::openDevice() {
+void DeviceSoundBank::openDevice() {
     if (tried_) return;
     tried_ = true;
     // Audio starts apart from video: a missing or misspelt driver only silences the game.
@@ -77,7 +77,7 @@ void MixerSoundBank::openDevice() {
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = 1024;
-    want.callback = &MixerSoundBank::fill;
+    want.callback = &DeviceSoundBank::fill;
     want.userdata = this;
     // SDL converts format and channels itself; the sounds are made at the device's own rate.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
@@ -107,19 +107,19 @@ void MixerSoundBank::openDevice() {
     poll();
 }
 
-MixerSoundBank::~MixerSoundBank() {
+DeviceSoundBank::~DeviceSoundBank() {
     stop_ = true;
     if (worker_.joinable()) worker_.join();
     if (device_) SDL_CloseAudioDevice(device_);
     if (ownsAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SDLCALL MixerSoundBank::fill(void* self, Uint8* stream, int len) {
-    auto* bank = static_cast<MixerSoundBank*>(self);
+void SDLCALL DeviceSoundBank::fill(void* self, Uint8* stream, int len) {
+    auto* bank = static_cast<DeviceSoundBank*>(self);
     bank->core_->render(reinterpret_cast<float*>(stream), std::size_t(len) / (2 * sizeof(float)));
 }
 
-std::size_t MixerSoundBank::playing() const {
+std::size_t DeviceSoundBank::playing() const {
     if (!device_) return 0;
     SDL_LockAudioDevice(device_);
     std::size_t n = core_->playing();
@@ -127,12 +127,12 @@ std::size_t MixerSoundBank::playing() const {
     return n;
 }
 
-bool MixerSoundBank::knows(const std::string& asset) const {
+bool DeviceSoundBank::knows(const std::string& asset) const {
     return std::find(source_.names.begin(), source_.names.end(), asset) != source_.names.end() ||
            std::find(source_.streamed.begin(), source_.streamed.end(), asset) != source_.streamed.end();
 }
 
-void MixerSoundBank::poll() {
+void DeviceSoundBank::poll() {
     if (coming_.empty()) {
         if (worker_.joinable()) worker_.join();  // it has returned already
         if (pending_.empty() || !device_) return;
@@ -158,7 +158,7 @@ void MixerSoundBank::poll() {
     for (const Pending& p : ready) start(p.asset, p.fromMs, p.loops, now - p.askedAtMs);
 }
 
-void MixerSoundBank::start(const std::string& asset, double fromMs, std::int32_t loops, double lateMs) {
+void DeviceSoundBank::start(const std::string& asset, double fromMs, std::int32_t loops, double lateMs) {
     auto frameAt = [&](double ms) { return std::size_t(std::max(0.0, std::floor(ms * rate_ / 1000.0))); };
     if (std::find(source_.streamed.begin(), source_.streamed.end(), asset) != source_.streamed.end()) {
         std::unique_ptr<PcmStream> s = source_.stream ? source_.stream(asset, rate_) : nullptr;
@@ -183,7 +183,7 @@ void MixerSoundBank::start(const std::string& asset, double fromMs, std::int32_t
     SDL_UnlockAudioDevice(device_);
 }
 
-void MixerSoundBank::play(const std::string& asset, double fromMs, std::int32_t loops) {
+void DeviceSoundBank::play(const std::string& asset, double fromMs, std::int32_t loops) {
     if (tried_ && !device_) return;  // silent
     poll();
     if (device_ && (made_.count(asset) || std::find(source_.streamed.begin(), source_.streamed.end(), asset) !=
@@ -194,7 +194,7 @@ void MixerSoundBank::play(const std::string& asset, double fromMs, std::int32_t 
     if (knows(asset)) pending_.push_back({asset, fromMs, loops, clock_()});
 }
 
-void MixerSoundBank::stopAll() {
+void DeviceSoundBank::stopAll() {
     pending_.clear();
     if (!device_) return;
     SDL_LockAudioDevice(device_);

@@ -29,16 +29,16 @@ struct PlayPosition {
 };
 PlayPosition positionAfter(double lengthMs, double fromMs, std::int32_t loops, double elapsedMs);
 
-class MixerSoundBank final : public SoundBank {
+class DeviceSoundBank final : public SoundBank {
 public:
     using MsClock = std::function<double()>;
     // With openNow, opens the audio device and starts making the source's sounds on a worker at once;
     // otherwise openDevice() does, and plays asked for until then start late, where they would stand.
     // Without a device the bank stays silent and says so once. clock: real time in ms (steady by default).
-    explicit MixerSoundBank(SoundSource source, MsClock clock = {}, bool openNow = true);
-    ~MixerSoundBank() override;
-    MixerSoundBank(const MixerSoundBank&) = delete;
-    MixerSoundBank& operator=(const MixerSoundBank&) = delete;
+    explicit DeviceSoundBank(SoundSource source, MsClock clock = {}, bool openNow = true);
+    ~DeviceSoundBank() override;
+    DeviceSoundBank(const DeviceSoundBank&) = delete;
+    DeviceSoundBank& operator=(const DeviceSoundBank&) = delete;
 
     void openDevice();
     bool open() const { return device_ != 0; }
