@@ -54,7 +54,12 @@ void drawSheet(morvane::Canvas& canvas, morvane::Stage& stage, const Sheet& sh) 
 }
 
 int usage(int status) {
-    (status ? std::cerr : std::cout) << "usage: morvane-render [--seed N] [--scale S] --out FILE.png SCRIPT\n";
+    (status ? std::cerr : std::cout)
+        << "usage: morvane-render [--seed N] [--scale S] --out FILE.png SCRIPT\n"
+           "       morvane-render [--scale S] --out FILE.png --figures FROM TO [CELL [ZOOM]] [SCRIPT]\n"
+           "       morvane-render [--scale S] --out FILE.png --sheet ART FROM TO [CELL [ZOOM]] [SCRIPT]\n"
+           "Draws the stage after SCRIPT; --figures draws the figures FROM to TO, --sheet frames FROM to TO of the\n"
+           "art named ART, in a labelled grid of CELL-unit cells (80) at ZOOM times their size (1).\n";
     return status;
 }
 
