@@ -110,6 +110,14 @@ void tileBack(Canvas& c, double half) {
     c.fillPolygon(regular(0, 0, half * 0.2, 4), palette::dusk);
 }
 
+// A tile's back at a tile's size times scale: a target that shows no figure yet.
+void tileBackScaled(Canvas& c, double scale) {
+    c.save();
+    c.scale(scale, scale);
+    tileBack(c, 24);
+    c.restore();
+}
+
 // Names a look in picture keys: equal looks share one picture.
 std::string lookKey(FigureLook l) {
     return std::to_string((l.shape * kFigureMarks + l.mark) * 11 + l.variant + 1);
@@ -222,13 +230,7 @@ void drawTargetLook(Canvas& c, FigureLook look) {
         c.fillRoundRect(-55, -55, 110, 110, 20, palette::gold);
         c.fillRoundRect(-55, -55, 110, 55, 20, Color{0xff, 0xe0, 0x86, 255});
         c.fillRect(-55, -20, 110, 20, palette::gold);
-        if (look.shape < 0) {
-            c.save();
-            c.scale(2, 2);
-            tileBack(c, 24);
-            c.restore();
-            return;
-        }
+        if (look.shape < 0) return tileBackScaled(c, 2);
         c.fillRoundRect(-48, -48, 96, 96, 15, palette::paper);
         drawLook(c, look, 96);
     });
@@ -247,13 +249,7 @@ void drawRoundTargetLook(Canvas& c, FigureLook look) {
             c.restore();
         }
         c.fillCircle(0, 0, 48, palette::paper);
-        if (look.shape < 0) {
-            c.save();
-            c.scale(1.6, 1.6);
-            tileBack(c, 24);
-            c.restore();
-            return;
-        }
+        if (look.shape < 0) return tileBackScaled(c, 1.6);
         drawLook(c, look, 84);
     });
 }

@@ -13,6 +13,13 @@ namespace morvane {
 
 extern const LevelDef kZaidimas4_29, kZaidimas5_45, kZaidimas9_41, kZaidimas12_73;
 
+// Figures 2 to 64 in order: both tables of the turning-target level and of the shake level.
+inline constexpr FigureTable kFigures2To64 = [] {
+    FigureTable t{};
+    for (int i = 0; i < kTiles; ++i) t[std::size_t(i)] = i + 2;
+    return t;
+}();
+
 // The target turns 2 degrees every 350 ms for as long as the level is on screen.
 class Zaidimas4_29 : public Level {
 public:
@@ -55,10 +62,11 @@ public:
     double dreba = 500;
     std::unique_ptr<Accelerometer> acc;
 
-    void purtimas(double x, double y, double z);
-    void drdrdr();
-    void purtimas2(double x, double y, double z);
-    void drdrdr2();
+    // The target view's and the board view's shake handlers and switches, one toggle under their names.
+    void purtimas(double x, double y, double z) { shaken(false, x, y, z); }
+    void drdrdr() { switchView(true); }
+    void purtimas2(double x, double y, double z) { shaken(true, x, y, z); }
+    void drdrdr2() { switchView(false); }
 
 protected:
     void frameScript(int frame) override;
@@ -68,6 +76,9 @@ protected:
 private:
     bool isShake(double x, double y, double z) const;
     double nowMs() const;
+    void shaken(bool inBoardView, double x, double y, double z);
+    void switchView(bool toBoard);
+    void armShake(bool inBoardView);
 };
 
 // The glass-sound animation: the broom of Zaidimas9_41, looping and clinking at fixed frames.

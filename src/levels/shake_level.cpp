@@ -5,12 +5,6 @@
 namespace morvane {
 namespace {
 
-constexpr FigureTable kTable5 = [] {
-    FigureTable t{};
-    for (int i = 0; i < kTiles; ++i) t[i] = i + 2;
-    return t;
-}();
-
 // Over the board's panel, so the target view shows the static where the tiles stood.
 constexpr double kBoardCx = 282, kBoardCy = 266.5;
 
@@ -21,7 +15,7 @@ std::vector<Placement> ownClips() {
 
 }  // namespace
 
-const LevelDef kZaidimas5_45{"Zaidimas5_45", kTable5, kTable5};
+const LevelDef kZaidimas5_45{"Zaidimas5_45", kFigures2To64, kFigures2To64};
 
 Zaidimas5_45::Zaidimas5_45(Stage& stage) : Level(stage, kZaidimas5_45, ownClips()) {}
 
@@ -36,7 +30,7 @@ void Zaidimas5_45::afterTimerCreated() {
     paskutinisPurtimas = 0;
     dreba = 500;
     acc = std::make_unique<Accelerometer>(stage(), *this);
-    acc->addListener("purtimas", [this](double x, double y, double z) { purtimas(x, y, z); });
+    armShake(false);
     for (Clip* t : f) t->setVisible(false);
 }
 
@@ -48,32 +42,27 @@ bool Zaidimas5_45::isShake(double x, double y, double z) const {
     return nowMs() - paskutinisPurtimas > dreba && (x >= kShakeG || y >= kShakeG || z >= kShakeG);
 }
 
-void Zaidimas5_45::purtimas(double x, double y, double z) {
+// A shake in one view switches to the other; the clock is read again after the switch.
+void Zaidimas5_45::shaken(bool inBoardView, double x, double y, double z) {
     if (!isShake(x, y, z)) return;
-    drdrdr();
+    switchView(!inBoardView);
     paskutinisPurtimas = nowMs();
 }
 
-void Zaidimas5_45::drdrdr() {
-    glitch->setVisible(false);
-    seselis->setVisible(false);
-    for (Clip* t : f) t->setVisible(true);
-    acc->removeListener("purtimas");
-    acc->addListener("purtimas2", [this](double x, double y, double z) { purtimas2(x, y, z); });
+void Zaidimas5_45::switchView(bool toBoard) {
+    glitch->setVisible(!toBoard);
+    seselis->setVisible(!toBoard);
+    for (Clip* t : f) t->setVisible(toBoard);
+    acc->removeListener(toBoard ? "purtimas" : "purtimas2");
+    armShake(toBoard);
 }
 
-void Zaidimas5_45::purtimas2(double x, double y, double z) {
-    if (!isShake(x, y, z)) return;
-    drdrdr2();
-    paskutinisPurtimas = nowMs();
-}
-
-void Zaidimas5_45::drdrdr2() {
-    seselis->setVisible(true);
-    glitch->setVisible(true);
-    for (Clip* t : f) t->setVisible(false);
-    acc->removeListener("purtimas2");
-    acc->addListener("purtimas", [this](double x, double y, double z) { purtimas(x, y, z); });
+// purtimas in the target view, purtimas2 in the board view.
+void Zaidimas5_45::armShake(bool inBoardView) {
+    if (inBoardView)
+        acc->addListener("purtimas2", [this](double x, double y, double z) { purtimas2(x, y, z); });
+    else
+        acc->addListener("purtimas", [this](double x, double y, double z) { purtimas(x, y, z); });
 }
 
 }  // namespace morvane

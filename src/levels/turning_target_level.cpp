@@ -2,17 +2,8 @@
 #include "levels/mechanic_levels.hpp"
 
 namespace morvane {
-namespace {
 
-constexpr FigureTable kTable4 = [] {
-    FigureTable t{};
-    for (int i = 0; i < kTiles; ++i) t[i] = i + 2;
-    return t;
-}();
-
-}  // namespace
-
-const LevelDef kZaidimas4_29{"Zaidimas4_29", kTable4, kTable4, true};
+const LevelDef kZaidimas4_29{"Zaidimas4_29", kFigures2To64, kFigures2To64, true};
 
 Zaidimas4_29::Zaidimas4_29(Stage& stage) : Level(stage, kZaidimas4_29) {}
 
