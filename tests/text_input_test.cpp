@@ -11,6 +11,27 @@
 namespace morvane {
 namespace {
 
+// Measures 10 units per byte and records what is drawn.
+struct MeasuringCanvas : Canvas {
+    std::vector<std::string> texts;
+    void save() override {}
+    void restore() override {}
+    void translate(double, double) override {}
+    void rotate(double) override {}
+    void scale(double, double) override {}
+    void fillRect(double, double, double, double, Color) override {}
+    void fillRoundRect(double, double, double, double, double, Color) override {}
+    void fillCircle(double, double, double, Color) override {}
+    void fillEllipse(double, double, double, double, Color) override {}
+    void fillPolygon(const std::vector<Point>&, Color) override {}
+    void line(double, double, double, double, double, Color) override {}
+    void strokeCircle(double, double, double, double, Color) override {}
+    void arc(double, double, double, double, double, double, Color) override {}
+    void text(const std::string& s, double, double, double, Color, Align) override { texts.push_back(s); }
+    void image(const std::string&, double, double, double, double) override {}
+    double measureText(const std::string& s, double) override { return 10.0 * double(s.size()); }
+};
+
 struct Editing : ::testing::Test {
     Trace trace;
     HeadlessPlatform platform{1, trace, ""};
@@ -69,8 +90,24 @@ TEST_F(Editing, TheCapHoldsWholeCharacters) {
     EXPECT_EQ(f.text().substr(f.text().size() - 3), "x\xc5\xbe");
     EXPECT_FALSE(editor.insert("y"));
     EXPECT_TRUE(editor.backspace());
-    EXPECT_TRUE(editor.replaceAll(std::string(1000, 'q')));
+    EXPECT_TRUE(editor.replaceAll(std::string(TextInputModel::kMaxChars + 100, 'q')));
     EXPECT_EQ(f.text(), std::string(TextInputModel::kMaxChars, 'q'));
+}
+
+// A wallet goes into the claim e-mail as typed: a mail link's worth of it is taken whole, and its end,
+// where the caret stands, is what the field shows.
+TEST_F(Editing, AThousandCharacterWalletIsTakenWholeWithTheCaretInSight) {
+    TextInput& f = static_cast<TextInput&>(
+        *stage.root().addChild(std::make_unique<TextInput>(stage, &assets::art("input_wallet"))));
+    editor.focus(&f);
+    const std::string wallet = std::string(1000, 'a') + std::string(24, 'b');
+    EXPECT_TRUE(editor.paste(wallet));
+    EXPECT_EQ(f.text(), wallet);
+    EXPECT_FALSE(editor.insert("c")) << "the cap still holds";
+    MeasuringCanvas drawn;  // room for 40 units of 10
+    f.art()->draw(drawn, f);
+    ASSERT_EQ(drawn.texts.size(), 1u);
+    EXPECT_EQ(drawn.texts[0], std::string(16, 'a') + std::string(24, 'b'));
 }
 
 TEST_F(Editing, FocusFollowsPressesAndEndsWithTheField) {
@@ -117,27 +154,6 @@ TEST(PlainLine, OneLineOfValidCharacters) {
     for (auto [in, out] : cases) EXPECT_EQ(plainLine(in, 100), out) << in;
     EXPECT_EQ(plainLine("\xc5\xbe\xc5\xbe\xc5\xbe", 2), "\xc5\xbe\xc5\xbe");
 }
-
-// Measures 10 units per byte and records what is drawn.
-struct MeasuringCanvas : Canvas {
-    std::vector<std::string> texts;
-    void save() override {}
-    void restore() override {}
-    void translate(double, double) override {}
-    void rotate(double) override {}
-    void scale(double, double) override {}
-    void fillRect(double, double, double, double, Color) override {}
-    void fillRoundRect(double, double, double, double, double, Color) override {}
-    void fillCircle(double, double, double, Color) override {}
-    void fillEllipse(double, double, double, double, Color) override {}
-    void fillPolygon(const std::vector<Point>&, Color) override {}
-    void line(double, double, double, double, double, Color) override {}
-    void strokeCircle(double, double, double, double, Color) override {}
-    void arc(double, double, double, double, double, double, Color) override {}
-    void text(const std::string& s, double, double, double, Color, Align) override { texts.push_back(s); }
-    void image(const std::string&, double, double, double, double) override {}
-    double measureText(const std::string& s, double) override { return 10.0 * double(s.size()); }
-};
 
 TEST(RemoteTexts, AreDrawnAsOnePlainLineWithinTheirField) {
     Trace trace;

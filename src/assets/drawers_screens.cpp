@@ -402,7 +402,8 @@ void drawInputField(Canvas& c, const Clip& clip, double w, double h) {
     // The visible stretch of the line always holds the caret; a long address scrolls to the left.
     const std::string& t = field->text();
     std::size_t caret = std::min(field->caret, t.size());
-    std::string before = plainLine(t.substr(0, caret), 1000), after = plainLine(t.substr(caret), 1000);
+    // Every character counts here: the caret may stand at the end of the longest text the field takes.
+    std::string before = plainLine(t.substr(0, caret), t.size()), after = plainLine(t.substr(caret), t.size());
     std::string line = before + after;
     // Text cut after the caret ends in an ellipsis: the stretch up to the caret leaves room for it.
     double upToCaret = after.empty() ? room : room - c.measureText("\u2026", size);

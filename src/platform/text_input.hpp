@@ -18,7 +18,8 @@ std::size_t utf8Length(std::string_view text);
 
 class TextInputModel {
 public:
-    static constexpr std::size_t kMaxChars = 128;  // a wallet address is far shorter
+    // Guards memory, not the content: a wallet goes into the e-mail as typed, and a mail link carries this much.
+    static constexpr std::size_t kMaxChars = 1024;
 
     // A pointer-down on hit (null: on nothing): a text input there takes the focus, anything else drops it.
     void pointerDown(Clip* hit);
