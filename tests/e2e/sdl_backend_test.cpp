@@ -113,6 +113,47 @@ TEST_F(SoundBankTest, PlaysBeforeTheDeviceOpensStartWhenItDoes) {
     EXPECT_EQ(bank.playing(), 1u);
 }
 
+// A silent stream of ten-second passes that counts the frames read on the thread that made it, apart for those
+// read while the bank held the device's lock.
+class WatchedStream final : public PcmStream {
+public:
+    struct Counts {
+        const DeviceSoundBank* bank = nullptr;
+        std::thread::id owner = std::this_thread::get_id();
+        std::atomic<std::size_t> free{0}, locked{0};
+    };
+    WatchedStream(Counts& counts, int rate) : counts_(counts), rate_(rate) {}
+    int rate() const override { return rate_; }
+    std::size_t passFrames() const override { return std::size_t(rate_) * 10; }
+    void read(float* out, std::size_t frames) override {
+        std::fill(out, out + 2 * frames, 0.0f);
+        if (std::this_thread::get_id() != counts_.owner) return;  // the device's own reads
+        (counts_.bank->holdsDeviceLock() ? counts_.locked : counts_.free) += frames;
+    }
+
+private:
+    Counts& counts_;
+    int rate_;
+};
+
+TEST_F(SoundBankTest, AStreamStartedLateSkipsAheadOutsideTheDeviceLock) {
+    WatchedStream::Counts counts;
+    SoundSource source;
+    source.streamed = {"tune"};
+    std::size_t rate = 0;  // the device's
+    source.stream = [&](const std::string&, int r) {
+        rate = std::size_t(r);
+        return std::make_unique<WatchedStream>(counts, r);
+    };
+    DeviceSoundBank bank(source);
+    ASSERT_TRUE(bank.open());
+    counts.bank = &bank;
+    bank.play("tune", 5000, 1);  // five seconds in: those are made and dropped before it joins the mix
+    EXPECT_EQ(bank.playing(), 1u);
+    EXPECT_EQ(counts.locked, 0u);
+    EXPECT_EQ(counts.free, 5 * rate);
+}
+
 // Full-scale square waves: every play is as loud as a sound may be.
 std::shared_ptr<const MadeSound> loudSound(std::size_t frames, float level) {
     auto s = std::make_shared<MadeSound>();
@@ -128,7 +169,7 @@ float sampleOf(const MadeSound& s, std::size_t i) { return float(s.samples[i]) /
 
 TEST(Mixer, NoNumberOfOverlappingPlaysClips) {
     MixCore core(44100);
-    core.play(assets::openStream("djtrack", 44100), 0, kForever);
+    core.play(skipAhead(assets::openStream("djtrack", 44100), 0, kForever));
     auto click = loudSound(4410, 0.885f);
     std::vector<float> out(2 * 1024);
     float peak = 0;

@@ -121,9 +121,8 @@ void SDLCALL DeviceSoundBank::fill(void* self, Uint8* stream, int len) {
 
 std::size_t DeviceSoundBank::playing() const {
     if (!device_) return 0;
-    SDL_LockAudioDevice(device_);
-    std::size_t n = core_->playing();
-    SDL_UnlockAudioDevice(device_);
+    std::size_t n = 0;
+    locked([&] { n = core_->playing(); });
     return n;
 }
 
@@ -167,9 +166,8 @@ void DeviceSoundBank::start(const std::string& asset, double fromMs, std::int32_
         // A stream's repeats follow each other whole; an offset counts once, from its start.
         const PlayPosition p = positionAfter(passMs, 0, loops, std::max(fromMs, 0.0) + std::max(lateMs, 0.0));
         if (p.over) return;
-        SDL_LockAudioDevice(device_);
-        core_->play(std::move(s), frameAt(p.atMs), p.playsLeft);
-        SDL_UnlockAudioDevice(device_);
+        StreamPlay ready = skipAhead(std::move(s), frameAt(p.atMs), p.playsLeft);
+        locked([&] { core_->play(std::move(ready)); });
         return;
     }
     auto found = made_.find(asset);
@@ -178,9 +176,7 @@ void DeviceSoundBank::start(const std::string& asset, double fromMs, std::int32_
     const double lengthMs = double(sound->frames()) * 1000.0 / rate_;
     const PlayPosition p = positionAfter(lengthMs, fromMs, loops, lateMs);
     if (p.over) return;
-    SDL_LockAudioDevice(device_);
-    core_->play(std::move(sound), frameAt(std::max(fromMs, 0.0)), frameAt(p.atMs), p.playsLeft);
-    SDL_UnlockAudioDevice(device_);
+    locked([&] { core_->play(std::move(sound), frameAt(std::max(fromMs, 0.0)), frameAt(p.atMs), p.playsLeft); });
 }
 
 void DeviceSoundBank::play(const std::string& asset, double fromMs, std::int32_t loops) {
@@ -197,9 +193,9 @@ void DeviceSoundBank::play(const std::string& asset, double fromMs, std::int32_t
 void DeviceSoundBank::stopAll() {
     pending_.clear();
     if (!device_) return;
-    SDL_LockAudioDevice(device_);
-    core_->stopAll();
-    SDL_UnlockAudioDevice(device_);
+    std::vector<StreamPlay> dropped;
+    dropped.reserve(4);  // the mixer keeps this buffer for the next streams
+    locked([&] { core_->stopAll(dropped); });
 }
 
 }  // namespace morvane

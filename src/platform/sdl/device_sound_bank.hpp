@@ -50,6 +50,8 @@ public:
     void stopSynthesis() { stop_ = true; }
     // Plays sounding now.
     std::size_t playing() const;
+    // This bank holds the device's lock now: the device's thread waits for it meanwhile.
+    bool holdsDeviceLock() const { return locked_; }
 
     void play(const std::string& asset, double fromMs, std::int32_t loops) override;
     void stopAll() override;
@@ -64,6 +66,15 @@ private:
     static void SDLCALL fill(void* self, Uint8* stream, int len);
     void start(const std::string& asset, double fromMs, std::int32_t loops, double lateMs);
     bool knows(const std::string& asset) const;
+    // Runs f holding the device's lock; only quick work goes there.
+    template <class F>
+    void locked(F&& f) const {
+        SDL_LockAudioDevice(device_);
+        locked_ = true;
+        f();
+        locked_ = false;
+        SDL_UnlockAudioDevice(device_);
+    }
 
     SoundSource source_;
     MsClock clock_;
@@ -72,6 +83,7 @@ private:
     SDL_AudioDeviceID device_ = 0;
     int rate_ = 44100;
     std::unique_ptr<MixCore> core_;  // touched by the device's thread: under the device lock
+    mutable std::atomic<bool> locked_{false};
     std::atomic<bool> stop_{false};
     std::vector<std::pair<std::string, std::future<std::shared_ptr<MadeSound>>>> coming_;  // not taken yet
     std::thread worker_;

@@ -37,24 +37,27 @@ void MixCore::play(std::shared_ptr<const MadeSound> sound, std::size_t from, std
     sounds_.push_back({std::move(sound), at, from, plays});
 }
 
-void MixCore::play(std::unique_ptr<PcmStream> stream, std::size_t skip, std::int32_t plays) {
-    if (!stream || plays <= 0) return;
+StreamPlay skipAhead(std::unique_ptr<PcmStream> stream, std::size_t skip, std::int32_t plays) {
+    if (!stream || plays <= 0) return {};
     const std::size_t pass = stream->passFrames();
-    if (pass == 0 || (plays < kForever && skip >= pass * std::size_t(plays))) return;
-    // What has already passed is made and dropped now, before the play reaches the device.
+    if (pass == 0 || (plays < kForever && skip >= pass * std::size_t(plays))) return {};
     std::vector<float> drop(2 * 1024);
     for (std::size_t left = skip; left > 0;) {
         const std::size_t n = std::min<std::size_t>(left, 1024);
         stream->read(drop.data(), n);
         left -= n;
     }
-    std::int64_t framesLeft = plays >= kForever ? -1 : std::int64_t(pass) * plays - std::int64_t(skip);
-    streams_.push_back({std::move(stream), framesLeft});
+    const std::int64_t framesLeft = plays >= kForever ? -1 : std::int64_t(pass) * plays - std::int64_t(skip);
+    return {std::move(stream), framesLeft};
 }
 
-void MixCore::stopAll() {
+void MixCore::play(StreamPlay stream) {
+    if (stream.stream && stream.framesLeft != 0) streams_.push_back(std::move(stream));
+}
+
+void MixCore::stopAll(std::vector<StreamPlay>& dropped) {
     sounds_.clear();
-    streams_.clear();
+    dropped.swap(streams_);
 }
 
 void MixCore::render(float* out, std::size_t frames) {

@@ -31,6 +31,16 @@ struct MadeSound {
     std::size_t frames() const { return samples.size() / 2; }
 };
 
+// A stream's play ready to join the mix.
+struct StreamPlay {
+    std::unique_ptr<PcmStream> stream;
+    std::int64_t framesLeft = 0;  // -1: for good
+};
+// A stream's play with its first `skip` frames already passed, plays counting whole passes (kForever: for
+// good). The passed frames cost as much to make as to play: they are made and dropped here, on the caller's
+// thread, never under the device's lock. No stream when nothing is left to play.
+StreamPlay skipAhead(std::unique_ptr<PcmStream> stream, std::size_t skip, std::int32_t plays);
+
 class MixCore {
 public:
     explicit MixCore(int rate);
@@ -38,9 +48,10 @@ public:
     // A play standing at frame `at`, each repeat starting again at frame `from`; plays counts the plays left,
     // the current one included (kForever: for good).
     void play(std::shared_ptr<const MadeSound> sound, std::size_t from, std::size_t at, std::int32_t plays);
-    // A stream's play, its first `skip` frames already passed; plays as above, each a whole pass.
-    void play(std::unique_ptr<PcmStream> stream, std::size_t skip, std::int32_t plays);
-    void stopAll();
+    void play(StreamPlay stream);
+    // Ends every play. The streams go into `dropped`, an empty vector whose buffer the mixer keeps instead, so
+    // the caller frees them after it lets the device go.
+    void stopAll(std::vector<StreamPlay>& dropped);
     std::size_t playing() const { return sounds_.size() + streams_.size(); }
     // The next frames of the mix, interleaved stereo.
     void render(float* out, std::size_t frames);
@@ -50,10 +61,6 @@ private:
         std::shared_ptr<const MadeSound> sound;
         std::size_t pos, from;
         std::int32_t plays;
-    };
-    struct StreamPlay {
-        std::unique_ptr<PcmStream> stream;
-        std::int64_t framesLeft;  // -1: for good
     };
     int rate_;
     std::vector<SoundPlay> sounds_;
