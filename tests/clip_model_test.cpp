@@ -334,6 +334,41 @@ TEST_F(ClipModel, DeadOwnersTimerNeverTicks) {
     EXPECT_EQ(take(), (Lines{"~gone", "killer tick", "~victim", "killer tick"}));
 }
 
+// Weak handles die with their clip: one added under a discarded parent is dead at once, and one freed whole
+// (its stage gone) reads as gone.
+TEST_F(ClipModel, AChildAddedUnderADiscardedParentIsDeadAndItsTimerNeverTicks) {
+    Probe& parent = add(probe(stage, "parent", 1));
+    parent.addListener(PointerEvent::Press, "p", [&] {
+        parent.discard();
+        auto k = probe(stage, "kid", 1);
+        k->quiet = true;
+        Probe* kid = static_cast<Probe*>(parent.addChild(std::move(k)));
+        Timer* t = stage.createTimer(*kid, 50);
+        t->addListener("t", [kid] { kid->say("kid tick"); });
+        t->start();
+        kid->say(kid->alive() ? "kid alive" : "kid dead");
+    });
+    take();
+    stage.pointerDown(5, 5);
+    stage.runUntil(200);
+    EXPECT_EQ(take(), (Lines{"kid dead", "~parent", "~kid"}));
+    EXPECT_EQ(stage.orphanedRegistrations(), 0u);
+}
+
+TEST(ClipRefs, AreNullOnceTheirStageIsGone) {
+    Trace trace;
+    HeadlessPlatform platform{1, trace, ""};
+    ClipRef<> root, kid;
+    {
+        Stage stage{platform.services()};
+        root = &stage.root();
+        kid = stage.root().addChild(std::make_unique<Clip>(stage, &kBox, 1));
+        ASSERT_NE(kid.get(), nullptr);
+    }
+    EXPECT_EQ(root.get(), nullptr);
+    EXPECT_EQ(kid.get(), nullptr);
+}
+
 // ---- Listener registries
 
 // Every keyed registry behaves alike: pointer listeners, application notices, key-downs, sensors, timers.

@@ -17,7 +17,8 @@ Clip::Clip(Stage& stage, const ArtDef* art, int totalFrames) : stage_(stage), ar
     if (stage.inAdvance()) bornInAdvance_ = stage.advanceSerial();
 }
 
-Clip::~Clip() = default;
+// Every weak handle (timers, registries, ClipRef) reads the token: a freed clip must read as dead.
+Clip::~Clip() { life_->alive = false; }
 
 Clip* Clip::child(const std::string& name) const {
     for (Clip* c : childView_)
@@ -122,6 +123,7 @@ Clip* Clip::adopt(std::unique_ptr<Clip> c, int placementIndex, const std::string
         });
     children_.insert(pos, std::move(c));
     rebuildView();
+    if (!alive()) raw->markDead();  // under a discarded parent: freed with it, so dead from the start
     raw->enterFrame(1);
     return raw;
 }
