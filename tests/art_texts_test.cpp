@@ -81,7 +81,75 @@ TEST(ArtTexts, HowToPlaySpeaksOfClicksTheExactTwinAndLeavingTheWindow) {
     EXPECT_EQ(all.find("tap"), std::string::npos) << all;
     EXPECT_NE(all.find("Click"), std::string::npos) << all;
     EXPECT_NE(all.find("matches exactly"), std::string::npos) << all;
-    EXPECT_NE(all.find("window loses the level"), std::string::npos) << all;
+    // Leaving the window is a loss like any other: the game is over, not only the level.
+    EXPECT_NE(all.find("window during a level ends the game"), std::string::npos) << all;
+}
+
+// The texts of screen s and its pixels inside (x0, y0)-(x1, y1), drawn as the game draws it.
+struct ScreenProbe {
+    test::ProbeCanvas canvas;
+    ScreenProbe(int screen, int x0, int y0, int x1, int y1) : canvas(x1 - x0, y1 - y0, {1, 2, 3, 255}, x0, y0) {
+        test::Sim sim;
+        const ArtDef& def = art("screens");
+        Clip clip(sim.driver.stage(), &def);
+        clip.gotoAndStop(screen);
+        def.draw(canvas, clip);
+    }
+    const test::ProbeCanvas::TextBox* text(const std::string& part) const {
+        for (const auto& t : canvas.texts())
+            if (t.s.find(part) != std::string::npos) return &t;
+        return nullptr;
+    }
+    // Pixels whose centres lie in the box (stage units), and which pred picks.
+    template <class Pred>
+    int count(double x0, double y0, double x1, double y1, Pred pred, double ox, double oy) const {
+        int n = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x) {
+                double px = ox + x + 0.5, py = oy + y + 0.5;
+                n += px >= x0 && px <= x1 && py >= y0 && py <= y1 && pred(canvas.pixel(x, y));
+            }
+        return n;
+    }
+};
+
+bool same(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+TEST(ArtTexts, NoSparkleOfTheGameCompleteScreenLiesOnItsHeading) {
+    ScreenProbe screen(33, 0, 0, int(kStageW), int(kStageH));
+    const auto* heading = screen.text("You completed all levels!");
+    ASSERT_NE(heading, nullptr);
+    // The sparkles are the only shapes in full gold or white; texts are not painted by the probe.
+    auto sparkle = [](Color p) { return same(p, palette::gold) || same(p, palette::white); };
+    EXPECT_GT(screen.count(0, 0, kStageW, kStageH, sparkle, 0, 0), 0) << "no sparkles drawn at all";
+    EXPECT_EQ(screen.count(heading->x0, heading->y0, heading->x1, heading->y1, sparkle, 0, 0), 0);
+}
+
+TEST(ArtTexts, EachTwistLevelsHeaderNamesItsTwistAndFitsBetweenTheTitleAndTheProgressPips) {
+    struct Case {
+        int screen;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {{13, {"target", "turn"}},
+                          {21, {"broom", "sweep"}},
+                          {23, {"Shake to switch", "Space", "quick mouse shake"}},
+                          {32, {"Click", "shell", "peek"}}};
+    constexpr int kTop = 0, kBottom = 66;  // the header band above the board
+    auto pip = [](Color p) { return p.r > 0x90 && p.r > p.b + 0x40; };  // gold, full or faded
+    for (const Case& k : cases) {
+        ScreenProbe screen(k.screen, 0, kTop, int(kStageW), kBottom);
+        const test::ProbeCanvas::TextBox* title = screen.text("LEVEL ");
+        const test::ProbeCanvas::TextBox* line = screen.text(k.words[0]);
+        ASSERT_NE(title, nullptr) << k.screen;
+        ASSERT_NE(line, nullptr) << k.screen << ": no line names the twist";
+        for (const std::string& w : k.words) EXPECT_NE(line->s.find(w), std::string::npos) << line->s;
+        EXPECT_EQ(line->s.find("tap"), std::string::npos) << line->s;
+        EXPECT_GE(line->size, 13) << line->s;
+        EXPECT_GE(line->x0, title->x1 + 8) << line->s;
+        EXPECT_GT(screen.count(line->x1, kTop, kStageW, kBottom, pip, 0, kTop), 0) << "no pips right of it";
+        EXPECT_EQ(screen.count(line->x0, line->y0, line->x1 + 4, line->y1, pip, 0, kTop), 0)
+            << line->s << " runs into the progress pips";
+    }
 }
 
 std::vector<std::string> wordsOf(const Clip& clip) { return said(textsOf(*clip.art(), clip)); }

@@ -182,7 +182,7 @@ void drawEggShell(Canvas& c, const Clip& clip) {
 void drawEggShellTarget(Canvas& c, const Clip&) {
     c.cached("eggshell:target", {-60, -60, 120, 123}, [](Canvas& c) {
         shellFace(c, 60, 11);
-        c.text("TAP TO", 0, -10, 17, mix(palette::ink, kShellEdge, 0.3), Align::Center);
+        c.text("CLICK TO", 0, -10, 17, mix(palette::ink, kShellEdge, 0.3), Align::Center);
         c.text("PEEK", 0, 12, 24, palette::ink, Align::Center);
     });
 }

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "assets/draw_kit.hpp"
 #include "assets/drawers.hpp"
@@ -16,6 +18,29 @@ using namespace kit;
 constexpr std::array<int, 12> kLevelScreens{5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 30, 32};
 constexpr std::array<int, 11> kGoScreens{6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 31};
 constexpr Color kShadow{0x0d, 0x0c, 0x24, 130};
+
+// The header's line right of "LEVEL N", up to the first progress pip.
+constexpr double kHeaderLineX = 196, kFirstPipX = 600, kPipStep = 11.5;
+constexpr double kHeaderLineW = kFirstPipX - 6 - 6 - kHeaderLineX;
+
+// The four levels with a twist: the header's line for it, and the go screen's before it.
+struct Twist {
+    int level;
+    const char* header;
+    const char* ahead;
+};
+constexpr std::array<Twist, 4> kTwists{{
+    {5, "The target keeps turning", "Twist ahead: the target keeps turning"},
+    {9, "A broom sweeps up the glass", "Twist ahead: a broom sweeps up the glass"},
+    {10, "Shake to switch: Space or a quick mouse shake", "Twist ahead: shake to switch between board and target"},
+    {12, "Click a shell to peek under it", "Twist ahead: egg shells hide the board and the target"},
+}};
+
+const Twist* twistOf(int level) {
+    for (const Twist& t : kTwists)
+        if (t.level == level) return &t;
+    return nullptr;
+}
 
 int levelOrder(int screen) {
     for (std::size_t i = 0; i < kLevelScreens.size(); ++i)
@@ -71,35 +96,66 @@ void levelBackdrop(Canvas& c, int level) {
     c.fillRoundRect(610, 168, 124, 22, 11, withAlpha(palette::gold, 0.22));
     c.text("FIND THIS", 672, 179, 14, palette::gold, Align::Center);
     shadowText(c, "LEVEL " + std::to_string(level), 32, 36, 28, palette::white, Align::Left, 2);
-    // Levels with a mechanic say how to play it; the shake level names the desktop's stand-in for a shake.
-    if (level == 10)
-        c.text("Shake: press Space", 200, 37, 17, palette::gold, Align::Left);
-    else if (level == 12)
-        c.text("Click a shell to peek", 200, 37, 15, withAlpha(palette::white, 0.6), Align::Left);
+    // A level with a twist names it in the header; the others keep the plain advice.
+    if (const Twist* t = twistOf(level))
+        fitText(c, t->header, kHeaderLineX, 37, kHeaderLineW, 15, palette::gold, Align::Left);
     else
-        c.text(level < 10 ? "Find the target's twin!" : "Look very closely!", 200, 37, 15,
+        c.text(level < 10 ? "Find the target's twin!" : "Look very closely!", kHeaderLineX, 37, 15,
                withAlpha(palette::white, 0.6), Align::Left);
-    // Twelve pips show how far through the run the player is.
+    // Twelve pips show how far through the run the player is, packed to the right to leave the header room.
     for (int k = 0; k < 12; ++k) {
-        double x = 500 + k * 18, y = 36;
+        double x = kFirstPipX + k * kPipStep, y = 36;
         if (k < level)
-            c.fillPolygon(star(x, y, 8, 3.6, 5), k + 1 == level ? palette::gold : withAlpha(palette::gold, 0.6));
+            c.fillPolygon(star(x, y, 6, 2.7, 5), k + 1 == level ? palette::gold : withAlpha(palette::gold, 0.6));
         else
-            c.fillCircle(x, y, 3.5, withAlpha(palette::white, 0.3));
+            c.fillCircle(x, y, 3, withAlpha(palette::white, 0.3));
     }
 }
 
 void goScreen(Canvas& c, int order) {
     backdrop(c, 200 + order);
     card(c, 150, 60, 500, 240, 28);
-    for (int k = 0; k < 3; ++k) {
-        double x = 340 + 60 * k, y = k == 1 ? 98 : 108, s = k == 1 ? 28 : 22;
-        c.fillPolygon(star(x, y + 2, s + 4, (s + 4) * 0.47, 5), palette::ink);
-        c.fillPolygon(star(x, y, s, s * 0.47, 5), palette::gold);
-    }
+    // One tick for a level done: the same after every level, so nothing in it reads as a score.
+    c.fillCircle(400, 106, 30, palette::ink);
+    c.fillCircle(400, 103, 28, palette::mint);
+    c.line(387, 104, 396, 114, 6, palette::white);
+    c.line(395, 114, 413, 92, 6, palette::white);
     heading(c, "Level " + std::to_string(order) + " complete!", 168, 40);
     body(c, "Next up: Level " + std::to_string(order + 1), 222, 24);
-    body(c, order + 1 >= 10 ? "Almost there. Look very closely!" : "The figures get trickier...", 260, 17, 0.65);
+    if (const Twist* t = twistOf(order + 1))
+        fitText(c, t->ahead, 400, 260, 460, 17, withAlpha(palette::gold, 0.95));
+    else
+        body(c, order + 1 >= 10 ? "Almost there. Look very closely!" : "The figures get trickier...", 260, 17, 0.65);
+}
+
+// A mouse pointer with its tip at (x, y).
+void pointer(Canvas& c, double x, double y) {
+    const std::vector<Point> arrow{{x, y},          {x, y + 22},      {x + 5.5, y + 17}, {x + 9.5, y + 25.5},
+                                   {x + 13, y + 24}, {x + 9, y + 15.5}, {x + 16, y + 15.5}};
+    c.fillPolygon(arrow, palette::white);
+    strokePolygon(c, arrow, 2, palette::ink);
+}
+
+// A life as the lives display shows it, split down a jagged crack and coming apart.
+void brokenHeart(Canvas& c, double x, double y, double size) {
+    const std::vector<Point> outline = heart(0, 0, size);
+    const std::size_t half = outline.size() / 2;  // the outline runs from the top notch round to the tip and back
+    const std::vector<Point> crack{{0, outline[0].y}, {-3, -size * 0.12}, {3, size * 0.02}, {-2, size * 0.16}};
+    std::vector<Point> right(outline.begin(), outline.begin() + std::ptrdiff_t(half) + 1);
+    for (auto it = crack.rbegin(); it != crack.rend(); ++it) right.push_back(*it);
+    std::vector<Point> left(outline.begin() + std::ptrdiff_t(half), outline.end());
+    left.insert(left.end(), crack.begin(), crack.end());
+    for (int side = -1; side <= 1; side += 2) {
+        c.save();
+        c.translate(x + side * 4, y);
+        c.rotate(side * 9);
+        const std::vector<Point>& piece = side < 0 ? left : right;
+        c.fillPolygon(piece, palette::ink);
+        std::vector<Point> inner;
+        for (const Point& p : piece) inner.push_back({p.x * 0.86, p.y * 0.86});
+        c.fillPolygon(inner, palette::rose);
+        c.restore();
+    }
 }
 
 void preGame(Canvas& c) {
@@ -116,25 +172,25 @@ void preGame(Canvas& c) {
     c.restore();
     c.text("target", 200, 204, 14, withAlpha(palette::white, 0.7), Align::Center);
     c.fillPolygon({{262, 134}, {300, 134}, {300, 122}, {322, 146}, {300, 170}, {300, 158}, {262, 158}}, palette::gold);
-    const int figs[8] = {9, 31, 23, 16, 44, 231, 52, 29};  // 231: figure 23 with a mark
+    const int figs[8] = {9, 31, 23, 16, 44, 52, 29, 231};  // 231: figure 23 with a mark
     for (int k = 0; k < 8; ++k) {
         double x = 370 + (k % 4) * 66, y = 118 + (k / 4) * 62;
         miniTile(c, x, y, figs[k], 52);
         if (figs[k] == 23) strokeRoundRect(c, x - 30, y - 30, 60, 60, 11, 4, palette::mint);
-        if (figs[k] == 231) {
-            strokeRoundRect(c, x - 30, y - 30, 60, 60, 11, 3, withAlpha(palette::rose, 0.9));
-            c.fillCircle(x + 24, y - 24, 10, palette::ink);
-            c.fillCircle(x + 24, y - 24, 8.5, palette::rose);
-            c.line(x + 20.5, y - 27.5, x + 27.5, y - 20.5, 2.6, palette::white);
-            c.line(x + 27.5, y - 27.5, x + 20.5, y - 20.5, 2.6, palette::white);
-        }
     }
+    // What a click on the look-alike does in a level: the tile stays as it is and a life breaks.
+    pointer(c, 552, 186);
+    c.fillPolygon({{606, 176}, {620, 176}, {620, 170}, {631, 180}, {620, 190}, {620, 184}, {606, 184}},
+                  withAlpha(palette::rose, 0.9));
+    brokenHeart(c, 656, 178, 38);
+    c.text("-1 life", 656, 212, 13, palette::rose, Align::Center);
     fitText(c, "Click the tile that matches the target!", 400, 236, 540, 20, withAlpha(palette::white, 0.9));
     fitText(c, "A twin matches exactly, every little mark included.", 400, 262, 540, 16,
             withAlpha(palette::gold, 0.95));
     fitText(c, "Be quick before the clock runs out. Three wrong clicks and it's over.", 400, 404, 700, 15,
             withAlpha(palette::white, 0.7));
-    fitText(c, "Leaving the game's window loses the level.", 400, 430, 700, 15, withAlpha(palette::white, 0.7));
+    fitText(c, "Leaving the game's window during a level ends the game.", 400, 430, 700, 15,
+            withAlpha(palette::white, 0.7));
 }
 
 void mainMenu(Canvas& c) {
@@ -171,8 +227,8 @@ void gameOver(Canvas& c) {
     card(c, 170, 70, 460, 210, 28);
     heading(c, "GAME OVER", 130, 54, palette::rose);
     body(c, "Out of time or out of tries.", 190, 20);
-    body(c, "Leaving the window ends a level too.", 220, 16, 0.7);
-    body(c, "Give it another go!", 250, 18, 0.7);
+    body(c, "Leaving the window ends the game too.", 220, 16, 0.7);
+    fitText(c, "PLAY AGAIN starts again at level 1.", 400, 250, 420, 17, withAlpha(palette::gold, 0.95));
 }
 
 void complete(Canvas& c) {
@@ -192,9 +248,10 @@ void complete(Canvas& c) {
     c.fillRoundRect(-25, 32, 50, 10, 3, palette::accent);
     c.fillPolygon(star(0, -22, 14, 6.4, 5), palette::white);
     c.restore();
+    // Sparkles in an arch over the trophy, all of them above the heading.
     for (int k = 0; k < 12; ++k) {
-        double a = k * 30 * kPi / 180;
-        c.fillPolygon(star(400 + 150 * std::sin(a), 130 - 95 * std::cos(a), 7, 3, 4), k % 2 ? palette::gold : palette::white);
+        double a = (k * 20 - 110) * kPi / 180;
+        c.fillPolygon(star(400 + 165 * std::sin(a), 135 - 95 * std::cos(a), 7, 3, 4), k % 2 ? palette::gold : palette::white);
     }
     heading(c, "You completed all levels!", 230, 36);
     body(c, "Twelve boards, sharp eyes. Share your win!", 274, 18, 0.8);
