@@ -23,13 +23,7 @@ int main(int argc, char** argv) {
         } else if (a == "--time") {
             opts.time = true;
         } else if (a == "--help" || a == "-h") {
-            std::cout << "usage: morvane-sim [--seed N] [--time] [SCRIPT]\n"
-                         "Runs the game on the headless backend from SCRIPT (or standard input), one command a line,\n"
-                         "and writes the trace to standard output. Commands include frames N, ms N, press PATH,\n"
-                         "key back|menu|search|other, goto N, serve URL FILE, serve-text URL TEXT, fail/hold/release URL,\n"
-                         "type PATH TEXT (the text input holds TEXT), and\n"
-                         "keys PATH KEY... (the text input takes the focus, then each key: backspace, delete, left,\n"
-                         "right, home, end, paste (the clipboard), space, or +TEXT to type TEXT).\n";
+            std::cout << morvane::SimDriver::help();
             return 0;
         } else if (script.empty() && (a.empty() || a[0] != '-')) {
             script = a;

@@ -1,5 +1,6 @@
 #include "sim/sim_driver.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -8,14 +9,27 @@
 #include "shell/game.hpp"
 
 namespace morvane {
-namespace {
 
-std::string rest(std::istringstream& in) {
-    std::string r;
-    std::getline(in, r);
-    if (!r.empty() && r[0] == ' ') r.erase(0, 1);
-    return r;
-}
+struct SimLine {
+    explicit SimLine(const std::string& text) : asked(text), in(text) { word = next(); }
+    std::string asked;  // a query as the script wrote it, repeated in the answer
+    std::istringstream in;
+    std::string word;  // the command or query word
+    std::string next() {
+        std::string w;
+        in >> w;
+        return w;
+    }
+    // The rest of the line, less the blank after the last word read.
+    std::string rest() {
+        std::string r;
+        std::getline(in, r);
+        if (!r.empty() && r[0] == ' ') r.erase(0, 1);
+        return r;
+    }
+};
+
+namespace {
 
 constexpr std::int64_t kMostSteps = 100000000;
 
@@ -45,13 +59,200 @@ Clip* findDepthFirst(Clip& from, const std::string& name) {
     return nullptr;
 }
 
-
 Point centreOf(const Clip& c) {
     Bounds b = c.bounds();
     return b.empty() ? c.toStage({0, 0}) : c.toStage({b.x + b.w / 2, b.y + b.h / 2});
 }
 
+
+const std::pair<const char*, Key> kHardwareKeys[] = {
+    {"back", Key::Back}, {"menu", Key::Menu}, {"search", Key::Search}, {"other", Key::Other}};
+
 }  // namespace
+
+const std::vector<SimCommand>& SimDriver::commands() {
+    using K = SimCommand::Kind;
+    // Defined here so that the handlers reach the driver's parts.
+    static const std::vector<SimCommand> table = {
+        {K::Command, "frames", "N", "run N stage frames, with the timer ticks that fall due between them",
+         [](SimDriver& d, SimLine& l) { d.steps(l); }},
+        {K::Command, "ms", "N", "advance virtual time by N ms, running the frames and ticks that fall due",
+         [](SimDriver& d, SimLine& l) { d.steps(l); }},
+        {K::Command, "press", "PATH", "pointer-down at the centre of element PATH, hit-tested like a real press",
+         [](SimDriver& d, SimLine& l) { d.pointerAtPath(l, true); }},
+        {K::Command, "press-at", "X Y", "pointer-down at stage coordinates",
+         [](SimDriver& d, SimLine& l) { d.pointerAtPoint(l, true); }},
+        {K::Command, "down", "PATH", "the first half of a click on PATH, as press",
+         [](SimDriver& d, SimLine& l) { d.pointerAtPath(l, true); }},
+        {K::Command, "up", "PATH", "pointer-up at the centre of PATH",
+         [](SimDriver& d, SimLine& l) { d.pointerAtPath(l, false); }},
+        {K::Command, "up-at", "X Y", "pointer-up at stage coordinates",
+         [](SimDriver& d, SimLine& l) { d.pointerAtPoint(l, false); }},
+        {K::Command, "click", "PATH", "down and up at the centre of PATH",
+         [](SimDriver& d, SimLine& l) {
+             if (Clip* c = d.needClip(l.next())) {
+                 Point p = centreOf(*c);  // where the down was, whatever it moved
+                 d.stage_->pointerDown(p.x, p.y);
+                 d.stage_->pointerUp(p.x, p.y);
+             }
+         }},
+        {K::Command, "press-target", "", "press the tile that shows the target's figure; error if none does",
+         [](SimDriver& d, SimLine&) { d.pressTile(true); }},
+        {K::Command, "press-wrong", "", "press the lowest-numbered tile that does not show the target's figure",
+         [](SimDriver& d, SimLine&) { d.pressTile(false); }},
+        {K::Command, "key", "back|menu|search|other", "a hardware key-down",
+         [](SimDriver& d, SimLine& l) {
+             std::string k = l.next();
+             auto it = std::find_if(std::begin(kHardwareKeys), std::end(kHardwareKeys),
+                                    [&](const auto& e) { return k == e.first; });
+             if (it == std::end(kHardwareKeys)) return d.error("unknown key " + k);
+             d.stage_->deliverKey(it->second);
+         }},
+        {K::Command, "deactivate", "", "the application notice that the game lost the focus",
+         [](SimDriver& d, SimLine&) { d.stage_->deliverNotice(Notice::Deactivate); }},
+        {K::Command, "activate", "", "the application notice that the game has the focus again",
+         [](SimDriver& d, SimLine&) { d.stage_->deliverNotice(Notice::Activate); }},
+        {K::Command, "accel", "X Y Z", "one accelerometer update, in g",
+         [](SimDriver& d, SimLine& l) {
+             double x, y, z;
+             if (d.needNumber(l.next(), x) && d.needNumber(l.next(), y) && d.needNumber(l.next(), z))
+                 d.stage_->deliverAccel(x, y, z);
+         }},
+        {K::Command, "type", "PATH TEXT", "the text input PATH now holds TEXT (the rest of the line, may be empty)",
+         [](SimDriver& d, SimLine& l) { d.type(l); }},
+        {K::Command, "keys", "PATH KEY...",
+         "PATH takes the focus, then each KEY: backspace delete left right home end paste space +TEXT",
+         [](SimDriver& d, SimLine& l) { d.keys(l); }},
+        {K::Command, "goto", "N", "the screen flow shows screen N and stops",
+         [](SimDriver& d, SimLine& l) {
+             std::string n = l.next();
+             std::int64_t v = 0;
+             if (!parseWhole(n, kambariai_1::kScreens, v) || v < 1)
+                 return d.error("goto needs a screen number from 1 to " + std::to_string(kambariai_1::kScreens) +
+                                ", not " + (n.empty() ? std::string("nothing") : n));
+             d.stage_->runStep([&] { d.flow_->showScreen(int(v)); });
+         }},
+        {K::Command, "serve", "URL FILE", "a GET of URL answers 200 with FILE's bytes (relative to the script)",
+         [](SimDriver& d, SimLine& l) { d.serve(l); }},
+        {K::Command, "serve-text", "URL TEXT", "the same with the rest of the line as the body",
+         [](SimDriver& d, SimLine& l) { d.serve(l); }},
+        {K::Command, "fail", "URL", "a GET of URL fails",
+         [](SimDriver& d, SimLine& l) {
+             if (std::string url = d.needUrl(l); !url.empty()) d.platform_.fail(url);
+         }},
+        {K::Command, "hold", "URL", "a GET of URL stays in flight until released",
+         [](SimDriver& d, SimLine& l) {
+             if (std::string url = d.needUrl(l); !url.empty()) d.platform_.hold(url);
+         }},
+        {K::Command, "release", "URL", "the held GETs of URL end at the next delivery point",
+         [](SimDriver& d, SimLine& l) {
+             if (std::string url = d.needUrl(l); !url.empty()) d.platform_.release(url);
+         }},
+        {K::Command, "query", "WHAT", "prints = WHAT VALUE, for one of the queries below",
+         [](SimDriver& d, SimLine& l) { d.query(l.rest()); }},
+
+        {K::Query, "screen", "", "the screen the flow shows",
+         [](SimDriver& d, SimLine& l) { d.answer(l, std::to_string(d.flow_->currentFrame())); }},
+        {K::Query, "level", "", "the class name of the level on screen, or none",
+         [](SimDriver& d, SimLine& l) {
+             auto lv = levelOnScreen(*d.flow_);
+             d.answer(l, lv ? lv->level->className() : "none");
+         }},
+        {K::Query, "frame", "PATH", "the element's current frame",
+         [](SimDriver& d, SimLine& l) {
+             if (Clip* c = d.queried(l.next())) d.answer(l, std::to_string(c->currentFrame()));
+         }},
+        {K::Query, "visible", "PATH", "the element's own visibility, 1 or 0",
+         [](SimDriver& d, SimLine& l) {
+             if (Clip* c = d.queried(l.next())) d.answer(l, c->visible() ? "1" : "0");
+         }},
+        {K::Query, "pos", "PATH", "the element's position, x y",
+         [](SimDriver& d, SimLine& l) {
+             if (Clip* c = d.queried(l.next())) d.answer(l, formatNumber(c->x()) + " " + formatNumber(c->y()));
+         }},
+        {K::Query, "rotation", "PATH", "the element's rotation in degrees",
+         [](SimDriver& d, SimLine& l) {
+             if (Clip* c = d.queried(l.next())) d.answer(l, formatNumber(c->rotation()));
+         }},
+        {K::Query, "text", "PATH", "a text field's text",
+         [](SimDriver& d, SimLine& l) {
+             std::string path = l.next();
+             Clip* c = d.queried(path);
+             if (!c) return;
+             if (auto* f = dynamic_cast<TextField*>(c)) d.answer(l, f->text());
+             else d.error("not a text field: " + path);
+         }},
+        {K::Query, "member", "NAME", "a member of the screen flow, such as garsas, go123 or version",
+         [](SimDriver& d, SimLine& l) {
+             std::string name = l.next();
+             if (auto v = d.flow_->member(name)) d.answer(l, *v);
+             else d.error("no member " + name);
+         }},
+        {K::Query, "target", "", "the target's figure number",
+         [](SimDriver& d, SimLine& l) {
+             if (auto lv = levelOnScreen(*d.flow_)) d.answer(l, std::to_string(lv->targetFigure));
+             else d.error("no level on screen");
+         }},
+        {K::Query, "board", "", "the 63 tile frames in tile order, space-separated",
+         [](SimDriver& d, SimLine& l) {
+             auto lv = levelOnScreen(*d.flow_);
+             if (!lv) return d.error("no level on screen");
+             std::string b;
+             for (Clip* t : lv->tiles) b += (b.empty() ? "" : " ") + std::to_string(t ? t->currentFrame() : 0);
+             d.answer(l, b);
+         }},
+        {K::Query, "rate", "", "the stage frame rate",
+         [](SimDriver& d, SimLine& l) { d.answer(l, formatNumber(d.stage_->frameRate())); }},
+        {K::Query, "clipboard", "", "the clipboard's text",
+         [](SimDriver& d, SimLine& l) { d.answer(l, d.platform_.clipboard()); }},
+        {K::Query, "time", "", "virtual time in ms",
+         [](SimDriver& d, SimLine& l) { d.answer(l, formatNumber(d.stage_->now())); }},
+    };
+    return table;
+}
+
+const std::vector<SimTraceLine>& SimDriver::traceLines() {
+    static const std::vector<SimTraceLine> lines = {
+        {"screen N", "the screen flow entered screen N"},
+        {"log TEXT", "a debug log line, verbatim"},
+        {"sound ASSET", "a play of a sound started; \" from=MS\" and \" loops=N\" follow when not 0"},
+        {"stopall", "all sounds were stopped"},
+        {"open URL TARGET", "a link was handed to the system"},
+        {"refused URL", "a link was not opened: its scheme is not allowed where it was asked for"},
+        {"clipboard TEXT", "text was written to the clipboard"},
+        {"fetch URL", "a download started"},
+        {"rate FPS", "the stage frame rate was set"},
+        {"exit", "the application ended"},
+        {"= WHAT VALUE", "a query's answer"},
+        {"error MESSAGE", "a command was not understood or could not be carried out"},
+    };
+    return lines;
+}
+
+std::string SimDriver::help() {
+    auto synopsis = [](const SimCommand& c) {
+        return std::string(c.name) + (c.args.empty() ? "" : " ") + std::string(c.args);
+    };
+    std::size_t width = 0;
+    for (const auto& c : commands()) width = std::max(width, synopsis(c).size());
+    for (const auto& t : traceLines()) width = std::max(width, t.form.size());
+    auto row = [&](const std::string& left, std::string_view right) {
+        return "  " + left + std::string(width + 2 - left.size(), ' ') + std::string(right) + "\n";
+    };
+    std::string out =
+        "usage: morvane-sim [--seed N] [--time] [SCRIPT]\n"
+        "Runs the game on the headless backend from SCRIPT (or standard input), one command a line, and writes\n"
+        "the trace to standard output; exit status 2 after any error line. docs/scenario-driver.md tells more.\n"
+        "\nCommands (blank lines and lines starting with # are skipped):\n";
+    for (const auto& c : commands())
+        if (c.kind == SimCommand::Kind::Command) out += row(synopsis(c), c.help);
+    out += "\nQueries (query WHAT writes = WHAT VALUE; numbers as the debug log writes them):\n";
+    for (const auto& c : commands())
+        if (c.kind == SimCommand::Kind::Query) out += row(synopsis(c), c.help);
+    out += "\nTrace lines (--time starts each with [t=MS f=FRAME]; control characters are escaped):\n";
+    for (const auto& t : traceLines()) out += row(std::string(t.form), t.when);
+    return out;
+}
 
 SimDriver::SimDriver(SimOptions opts, std::function<void(const std::string&)> out)
     : opts_(std::move(opts)),
@@ -95,25 +296,122 @@ std::string SimDriver::resolveUrl(const std::string& url) const {
     return url;
 }
 
-void SimDriver::pressAtCentre(Clip& c) {
-    Point p = centreOf(c);
-    pointerDown(p.x, p.y);
+const SimCommand* SimDriver::lookup(SimCommand::Kind kind, const std::string& name) const {
+    for (const auto& c : commands())
+        if (c.kind == kind && c.name == name) return &c;
+    return nullptr;
 }
 
-void SimDriver::pointerDown(double x, double y) {
-    stage_->pointerDown(x, y);
+bool SimDriver::run(const std::string& raw) {
+    if (ended()) return false;
+    std::string text = raw;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos || text[first] == '#') return true;
+    SimLine line(text.substr(first));
+    if (const SimCommand* c = lookup(SimCommand::Kind::Command, line.word)) c->handle(*this, line);
+    else error("unknown command " + line.word);
+    if (!ended()) deliver();
+    return !ended();
+}
+
+void SimDriver::query(const std::string& what) {
+    SimLine line(what);
+    if (const SimCommand* q = lookup(SimCommand::Kind::Query, line.word)) q->handle(*this, line);
+    else error("unknown query " + what);
+}
+
+void SimDriver::answer(const SimLine& line, const std::string& value) { trace_.line("= " + line.asked + " " + value); }
+
+Clip* SimDriver::needClip(const std::string& path) {
+    Clip* c = path.empty() ? nullptr : find(path);
+    if (!c) error("no element " + (path.empty() ? std::string("named") : path));
+    return c;
+}
+
+Clip* SimDriver::queried(const std::string& path) {
+    Clip* c = path.empty() ? nullptr : find(path);
+    if (!c) error("no element " + path);
+    return c;
+}
+
+bool SimDriver::needNumber(const std::string& s, double& v) {
+    if (parseNumber(s, v)) return true;
+    error("not a number: " + s);
+    return false;
+}
+
+std::string SimDriver::needUrl(SimLine& line) {
+    std::string url = line.next();
+    if (url.empty()) error(line.word + " needs a URL");
+    return url.empty() ? url : resolveUrl(url);
+}
+
+// frames N and ms N.
+void SimDriver::steps(SimLine& line) {
+    std::string n = line.next();
+    std::int64_t v = 0;
+    if (!parseWhole(n, kMostSteps, v))
+        error(line.word + " needs a whole number from 0 to " + std::to_string(kMostSteps) + ", not " +
+              (n.empty() ? std::string("nothing") : n));
+    else if (line.word == "frames")
+        stage_->runFrames(v);
+    else
+        stage_->runUntilUs(stage_->nowUs() + v * 1000);
+}
+
+// press, down and up: at the element's centre.
+void SimDriver::pointerAtPath(SimLine& line, bool down) {
+    Clip* c = needClip(line.next());
+    if (!c) return;
+    Point p = centreOf(*c);
+    if (down) stage_->pointerDown(p.x, p.y);
+    else stage_->pointerUp(p.x, p.y);
+}
+
+// press-at and up-at.
+void SimDriver::pointerAtPoint(SimLine& line, bool down) {
+    double x, y;
+    if (!needNumber(line.next(), x) || !needNumber(line.next(), y)) return;
+    if (down) stage_->pointerDown(x, y);
+    else stage_->pointerUp(x, y);
+}
+
+// press-target and press-wrong: a press at the tile's centre, taken by whatever is shown above it.
+void SimDriver::pressTile(bool showingTarget) {
+    auto lv = levelOnScreen(*flow_);
+    Clip* pick = nullptr;
+    if (lv)
+        for (Clip* t : lv->tiles)
+            if (t && (t->currentFrame() == lv->targetFigure) == showingTarget) {
+                pick = t;
+                break;
+            }
+    if (!pick) return error(showingTarget ? "no tile shows the target" : "every tile shows the target");
+    Point p = centreOf(*pick);
+    stage_->pointerDown(p.x, p.y);
+}
+
+void SimDriver::type(SimLine& line) {
+    std::string path = line.next();
+    std::string text = line.rest();
+    Clip* c = needClip(path);
+    if (!c) return;
+    auto* f = dynamic_cast<TextInput*>(c);
+    if (!f) return error("not a text input: " + path);
+    editor_.focus(f);
+    if (!editor_.replaceAll(text)) error("not shown: " + path);
 }
 
 // keys PATH KEY...: the field takes the focus, then each key in turn; +TEXT types TEXT.
-void SimDriver::keys(std::istringstream& in) {
-    std::string path;
-    in >> path;
+void SimDriver::keys(SimLine& line) {
+    std::string path = line.next();
     Clip* c = path.empty() ? nullptr : find(path);
     auto* field = dynamic_cast<TextInput*>(c);
     if (!field) return error(c ? "not a text input: " + path : "no element " + (path.empty() ? std::string("named") : path));
     editor_.focus(field);
     if (!editor_.focused()) return error("not shown: " + path);
-    for (std::string k; in >> k;) {
+    for (std::string k; line.in >> k;) {
         if (k[0] == '+') editor_.insert(k.substr(1));
         else if (k == "space") editor_.insert(" ");
         else if (k == "backspace") editor_.backspace();
@@ -127,194 +425,17 @@ void SimDriver::keys(std::istringstream& in) {
     }
 }
 
-bool SimDriver::run(const std::string& raw) {
-    if (ended()) return false;
-    std::string line = raw;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    auto first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') return true;
-    std::istringstream in(line.substr(first));
-    std::string cmd;
-    in >> cmd;
-    auto needClip = [&](const std::string& path) -> Clip* {
-        Clip* c = path.empty() ? nullptr : find(path);
-        if (!c) error("no element " + (path.empty() ? std::string("named") : path));
-        return c;
-    };
-    auto needNumber = [&](const std::string& s, double& v) {
-        if (parseNumber(s, v)) return true;
-        error("not a number: " + s);
-        return false;
-    };
-
-    if (cmd == "frames" || cmd == "ms") {
-        std::string n;
-        in >> n;
-        std::int64_t v = 0;
-        if (!parseWhole(n, kMostSteps, v)) {
-            error(cmd + " needs a whole number from 0 to " + std::to_string(kMostSteps) + ", not " +
-                  (n.empty() ? std::string("nothing") : n));
-        } else if (cmd == "frames") {
-            stage_->runFrames(v);
-        } else {
-            stage_->runUntilUs(stage_->nowUs() + v * 1000);
-        }
-    } else if (cmd == "press" || cmd == "down" || cmd == "up" || cmd == "click") {
-        std::string path;
-        in >> path;
-        if (Clip* c = needClip(path)) {
-            Point p = centreOf(*c);
-            if (cmd != "up") pointerDown(p.x, p.y);
-            if (cmd == "up" || cmd == "click") stage_->pointerUp(p.x, p.y);
-        }
-    } else if (cmd == "press-at" || cmd == "up-at") {
-        std::string xs, ys;
-        in >> xs >> ys;
-        double x, y;
-        if (needNumber(xs, x) && needNumber(ys, y)) {
-            if (cmd == "press-at")
-                pointerDown(x, y);
-            else
-                stage_->pointerUp(x, y);
-        }
-    } else if (cmd == "press-target" || cmd == "press-wrong") {
-        auto lv = levelOnScreen(*flow_);
-        Clip* pick = nullptr;
-        if (lv)
-            for (Clip* t : lv->tiles)
-                if (t && (t->currentFrame() == lv->targetFigure) == (cmd == "press-target")) {
-                    pick = t;
-                    break;
-                }
-        if (!pick)
-            error(cmd == "press-target" ? "no tile shows the target" : "every tile shows the target");
-        else
-            pressAtCentre(*pick);
-    } else if (cmd == "key") {
-        std::string k;
-        in >> k;
-        if (k == "back") stage_->deliverKey(Key::Back);
-        else if (k == "menu") stage_->deliverKey(Key::Menu);
-        else if (k == "search") stage_->deliverKey(Key::Search);
-        else if (k == "other") stage_->deliverKey(Key::Other);
-        else error("unknown key " + k);
-    } else if (cmd == "deactivate") {
-        stage_->deliverNotice(Notice::Deactivate);
-    } else if (cmd == "activate") {
-        stage_->deliverNotice(Notice::Activate);
-    } else if (cmd == "accel") {
-        std::string a, b, c;
-        in >> a >> b >> c;
-        double x, y, z;
-        if (needNumber(a, x) && needNumber(b, y) && needNumber(c, z)) stage_->deliverAccel(x, y, z);
-    } else if (cmd == "type") {
-        std::string path;
-        in >> path;
-        std::string text = rest(in);
-        if (Clip* c = needClip(path)) {
-            if (auto* f = dynamic_cast<TextInput*>(c)) {
-                editor_.focus(f);
-                if (!editor_.replaceAll(text)) error("not shown: " + path);
-            } else {
-                error("not a text input: " + path);
-            }
-        }
-    } else if (cmd == "keys") {
-        keys(in);
-    } else if (cmd == "goto") {
-        std::string n;
-        in >> n;
-        std::int64_t v = 0;
-        if (!parseWhole(n, kambariai_1::kScreens, v) || v < 1)
-            error("goto needs a screen number from 1 to " + std::to_string(kambariai_1::kScreens) + ", not " +
-                  (n.empty() ? std::string("nothing") : n));
-        else
-            stage_->runStep([&] { flow_->showScreen(int(v)); });
-    } else if (cmd == "serve" || cmd == "serve-text") {
-        std::string url;
-        in >> url;
-        std::string arg = rest(in);
-        if (url.empty()) {
-            error(cmd + " needs a URL");
-        } else if (cmd == "serve-text") {
-            platform_.serve(resolveUrl(url), arg);
-        } else {
-            std::ifstream f(opts_.baseDir + "/" + arg, std::ios::binary);
-            if (!f) {
-                error("cannot read " + arg);
-            } else {
-                std::ostringstream s;
-                s << f.rdbuf();
-                platform_.serve(resolveUrl(url), s.str());
-            }
-        }
-    } else if (cmd == "fail" || cmd == "hold" || cmd == "release") {
-        std::string url;
-        in >> url;
-        if (url.empty()) error(cmd + " needs a URL");
-        else if (cmd == "fail") platform_.fail(resolveUrl(url));
-        else if (cmd == "hold") platform_.hold(resolveUrl(url));
-        else platform_.release(resolveUrl(url));
-    } else if (cmd == "query") {
-        query(rest(in));
-    } else {
-        error("unknown command " + cmd);
-    }
-    if (!ended()) deliver();
-    return !ended();
-}
-
-void SimDriver::query(const std::string& what) {
-    std::istringstream in(what);
-    std::string key, arg;
-    in >> key >> arg;
-    auto answer = [&](const std::string& v) { trace_.line("= " + what + " " + v); };
-    auto clip = [&]() -> Clip* {
-        Clip* c = arg.empty() ? nullptr : find(arg);
-        if (!c) error("no element " + arg);
-        return c;
-    };
-    if (key == "screen") {
-        answer(std::to_string(flow_->currentFrame()));
-    } else if (key == "level") {
-        auto lv = levelOnScreen(*flow_);
-        answer(lv ? lv->level->className() : "none");
-    } else if (key == "frame") {
-        if (Clip* c = clip()) answer(std::to_string(c->currentFrame()));
-    } else if (key == "visible") {
-        if (Clip* c = clip()) answer(c->visible() ? "1" : "0");
-    } else if (key == "pos") {
-        if (Clip* c = clip()) answer(formatNumber(c->x()) + " " + formatNumber(c->y()));
-    } else if (key == "rotation") {
-        if (Clip* c = clip()) answer(formatNumber(c->rotation()));
-    } else if (key == "text") {
-        if (Clip* c = clip()) {
-            if (auto* f = dynamic_cast<TextField*>(c)) answer(f->text());
-            else error("not a text field: " + arg);
-        }
-    } else if (key == "member") {
-        if (auto v = flow_->member(arg)) answer(*v);
-        else error("no member " + arg);
-    } else if (key == "target" || key == "board") {
-        auto lv = levelOnScreen(*flow_);
-        if (!lv) {
-            error("no level on screen");
-        } else if (key == "target") {
-            answer(std::to_string(lv->targetFigure));
-        } else {
-            std::string b;
-            for (Clip* t : lv->tiles) b += (b.empty() ? "" : " ") + std::to_string(t ? t->currentFrame() : 0);
-            answer(b);
-        }
-    } else if (key == "rate") {
-        answer(formatNumber(stage_->frameRate()));
-    } else if (key == "clipboard") {
-        answer(platform_.clipboard());
-    } else if (key == "time") {
-        answer(formatNumber(stage_->now()));
-    } else {
-        error("unknown query " + what);
-    }
+// serve URL FILE and serve-text URL TEXT.
+void SimDriver::serve(SimLine& line) {
+    std::string url = needUrl(line);
+    std::string arg = line.rest();
+    if (url.empty()) return;
+    if (line.word == "serve-text") return platform_.serve(url, arg);
+    std::ifstream f(opts_.baseDir + "/" + arg, std::ios::binary);
+    if (!f) return error("cannot read " + arg);
+    std::ostringstream s;
+    s << f.rdbuf();
+    platform_.serve(url, s.str());
 }
 
 }  // namespace morvane

@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/headless/headless.hpp"
 #include "platform/stage.hpp"
@@ -13,6 +14,24 @@
 namespace morvane {
 
 class kambariai_1;
+class SimDriver;
+struct SimLine;  // a command line's words, as the handlers read them
+
+// One word of the script language: a command, or a query that `query WHAT` answers.
+struct SimCommand {
+    enum class Kind { Command, Query };
+    Kind kind;
+    std::string_view name;
+    std::string_view args;  // as the help writes them, empty when there are none
+    std::string_view help;  // one line
+    void (*handle)(SimDriver&, SimLine&);
+};
+
+// A kind of trace line, for the help.
+struct SimTraceLine {
+    std::string_view form;
+    std::string_view when;
+};
 
 struct SimOptions {
     std::uint64_t seed = 1;
@@ -23,6 +42,12 @@ struct SimOptions {
 
 class SimDriver {
 public:
+    // The commands and queries, in the order the help lists them: run and query dispatch through this table.
+    static const std::vector<SimCommand>& commands();
+    static const std::vector<SimTraceLine>& traceLines();
+    // --help: the usage, then every command, query and trace line, one line each.
+    static std::string help();
+
     SimDriver(SimOptions opts, std::function<void(const std::string&)> out);
     ~SimDriver();
     // One command line; false once the game has ended itself.
@@ -38,11 +63,21 @@ public:
     Clip* find(const std::string& path);
 
 private:
+    const SimCommand* lookup(SimCommand::Kind kind, const std::string& name) const;
     void error(const std::string& msg);
     void query(const std::string& what);
-    void pressAtCentre(Clip& c);
-    void pointerDown(double x, double y);
-    void keys(std::istringstream& in);
+    void answer(const SimLine& line, const std::string& value);
+    Clip* needClip(const std::string& path);   // a command's element, or an error line
+    Clip* queried(const std::string& path);    // a query's element, or an error line
+    bool needNumber(const std::string& s, double& v);
+    std::string needUrl(SimLine& line);         // a command's URL resolved, or empty after an error line
+    void steps(SimLine& line);
+    void pointerAtPath(SimLine& line, bool down);
+    void pointerAtPoint(SimLine& line, bool down);
+    void pressTile(bool showingTarget);
+    void type(SimLine& line);
+    void keys(SimLine& line);
+    void serve(SimLine& line);
     void deliver();
     std::string resolveUrl(const std::string& url) const;
 

@@ -27,3 +27,8 @@ file(READ ${DIR}/errors.trace want)
 if(NOT rc EQUAL 2 OR NOT out STREQUAL want)
   message(FATAL_ERROR "error lines: exit ${rc}:\n${out}")
 endif()
+# --help is the driver's own table: it lists the queries and trace lines as well as the commands.
+execute_process(COMMAND ${SIM} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "\n  press-target  " OR NOT out MATCHES "\n  board  " OR NOT out MATCHES "\n  refused URL  ")
+  message(FATAL_ERROR "--help exited ${rc}: ${out}")
+endif()
