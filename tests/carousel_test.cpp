@@ -121,7 +121,7 @@ TEST(Carousel, AnEarlierCycleAnsweringLateLeavesTheDocumentEmpty) {
     };
     net.answer(requests[0], allLinks());
     stage.deliverDownloads();
-    EXPECT_EQ(pressSlot0(), (std::vector<std::string>{"log reklama_0clicked: no link to open", "log labas"}));
+    EXPECT_EQ(pressSlot0(), (std::vector<std::string>{"log labas"})) << "an empty link opens nothing";
     net.answer(requests[1], allLinks());
     stage.deliverDownloads();
     EXPECT_EQ(pressSlot0(), (std::vector<std::string>{"open " + linkOf(0) + " _blank", "log labas"}));

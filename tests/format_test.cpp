@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/format.hpp"
+#include "platform/plain_text.hpp"
 
 TEST(FormatNumber, ShortestRoundTripWithoutExponent) {
     struct Case {

@@ -112,7 +112,7 @@ TEST(Links, HandedOverWithBlanksEncodedOnlyWhenAllowed) {
     for (const auto& c : cases) EXPECT_EQ(handoverLink(c.url, c.use), c.handed) << c.url;
 }
 
-TEST(Links, TheHeadlessBackendRefusesWhatTheDesktopWouldNotOpen) {
+TEST(Links, TheHeadlessBackendRefusesWhatTheDesktopWouldNotOpenAndOpensNoEmptyLink) {
     Trace trace;
     HeadlessPlatform p(1, trace, "");
     System& sys = p;
@@ -121,6 +121,7 @@ TEST(Links, TheHeadlessBackendRefusesWhatTheDesktopWouldNotOpen) {
     sys.openLink("mailto:a@example.com?subject=x", "_blank", LinkUse::Web);
     sys.openLink("mailto:a@example.com?subject=x", "_blank", LinkUse::Mail);
     sys.openLink("https://example.com/", "_blank", LinkUse::Mail);
+    sys.openLink("", "_blank");  // nothing to open, and nothing refused
     EXPECT_EQ(trace.lines(), (std::vector<std::string>{"open https://example.com/a b _blank", "refused javascript:alert(1)",
                                                        "refused mailto:a@example.com?subject=x",
                                                        "open mailto:a@example.com?subject=x _blank",

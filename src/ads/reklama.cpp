@@ -5,24 +5,11 @@
 
 #include "assets/catalog.hpp"
 #include "build_settings.hpp"
-#include "platform/links.hpp"
 
 namespace morvane {
 namespace {
 
 std::string slotName(int n) { return "reklama_" + std::to_string(n); }
-
-// A remote text made fit for one log line: control bytes shown as '?', and not endless.
-std::string printable(const std::string& s) {
-    constexpr std::size_t kMost = 200;
-    std::string out;
-    for (char ch : s.substr(0, kMost)) {
-        auto c = static_cast<unsigned char>(ch);
-        out += c < 0x20 || c == 0x7f ? '?' : ch;
-    }
-    if (s.size() > kMost) out += "...";
-    return out;
-}
 
 }  // namespace
 
@@ -80,16 +67,9 @@ void reklama_77::arm(int n) {
 }
 
 void reklama_77::reklama_clicked(int n) {
-    std::string link = myXML3.elementText(n);
-    DebugLog& log = *stage().services().log;
-    // The file is remote: only a web page is ever handed to the browser.
-    if (linkAllowed(link, LinkUse::Web))
-        stage().services().system->openLink(link, "_blank");
-    else if (link.empty())
-        log.line(slotName(n) + "clicked: no link to open");
-    else
-        log.line(slotName(n) + "clicked: refused " + printable(link));
-    if (n == 0) log.line("labas");
+    // The file is remote: the system service opens only a web page, and an empty link not at all.
+    stage().services().system->openLink(myXML3.elementText(n), "_blank");
+    if (n == 0) stage().services().log->line("labas");
 }
 
 }  // namespace morvane

@@ -32,6 +32,13 @@ std::optional<std::string> handoverLink(std::string_view url, LinkUse use) {
     return out;
 }
 
+Handover handover(std::string_view url, LinkUse use) {
+    if (url.empty()) return {Handover::Nothing, {}};
+    std::optional<std::string> handed = handoverLink(url, use);
+    if (!handed) return {Handover::Refused, {}};
+    return {Handover::Open, std::move(*handed)};
+}
+
 std::string percentEncode(std::string_view text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;

@@ -6,15 +6,9 @@
 #include <string_view>
 
 #include "platform/clip.hpp"
+#include "platform/plain_text.hpp"  // typing is taken as plainLine takes it
 
 namespace morvane {
-
-// A text fit for one drawn line: valid UTF-8 (a bad byte becomes U+FFFD), control characters and line
-// breaks as blanks, bidirectional overrides dropped, at most maxChars characters.
-std::string plainLine(std::string_view text, std::size_t maxChars);
-
-// Characters in a UTF-8 text (a stray byte counts as one).
-std::size_t utf8Length(std::string_view text);
 
 class TextInputModel {
 public:

@@ -2,6 +2,7 @@
 
 #include "build_settings.hpp"
 #include "platform/links.hpp"
+#include "platform/plain_text.hpp"
 #include "shell/kambariai.hpp"
 
 namespace morvane {
@@ -18,7 +19,8 @@ void enterClaimScreen(kambariai_1& flow) {
     if (auto* name = flow.childAs<TextField>("lasField")) name->setText(flow.text);
     flow.text2 = flow.frameTexta2;
     flow.initialText.clear();
-    flow.stage().services().system->setClipboard(flow.frameTexta2);
+    // The code comes from a remote file: pasted into a terminal, a line break in it would run a command.
+    flow.stage().services().system->setClipboard(clipboardLine(flow.frameTexta2));
     if (Clip* send = flow.child("startAgain"))
         send->addListener(PointerEvent::Press, "startAgain_clicked", [&flow] { startAgain_clicked(flow); });
 }

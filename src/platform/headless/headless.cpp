@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/format.hpp"
+#include "platform/plain_text.hpp"
 #include "platform/png_header.hpp"
 #include "platform/stage.hpp"
 
@@ -68,8 +69,11 @@ void HeadlessPlatform::cancel(RequestId id) {
 
 void HeadlessPlatform::openLink(const std::string& url, const std::string& target, LinkUse use) {
     // The same rule as the desktop's opener; the trace shows the link as the game composed it.
-    if (!handoverLink(url, use)) return trace_.line("refused " + url);
-    trace_.line("open " + url + " " + target);
+    switch (handover(url, use).what) {
+    case Handover::Nothing: return;
+    case Handover::Refused: return trace_.line("refused " + url);
+    case Handover::Open: return trace_.line("open " + url + " " + target);
+    }
 }
 
 void HeadlessPlatform::setClipboard(const std::string& text) {

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 #include "platform/sdl/diagnostics.hpp"
 
@@ -21,10 +20,11 @@ DesktopSystem::~DesktopSystem() { reap(); }
 
 bool DesktopSystem::launch(const std::string& url, LinkUse use) {
     reap();
-    std::optional<std::string> handed = handoverLink(url, use);
-    if (!handed) {
+    Handover handed = handover(url, use);
+    if (handed.what == Handover::Nothing) return false;
+    if (handed.what == Handover::Refused) {
         diagnose(std::string("refusing to open a link that is not ") +
-                 (use == LinkUse::Mail ? "a mailto link" : "an http or https page"));
+                 (use == LinkUse::Mail ? "a mailto link" : "an http or https page") + ": " + url);
         return false;
     }
     posix_spawnattr_t attr;
@@ -32,7 +32,7 @@ bool DesktopSystem::launch(const std::string& url, LinkUse use) {
     // Its own session: a signal to the game's process group (a terminal's ^C, a test harness) spares it.
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
     std::string prog = opener_;
-    std::string arg = *handed;
+    std::string arg = handed.link;
     char* argv[] = {prog.data(), arg.data(), nullptr};
     // The opener's chatter (xdg-open and the browser it starts) stays out of the game's stderr.
     posix_spawn_file_actions_t files;

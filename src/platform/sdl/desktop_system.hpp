@@ -17,8 +17,9 @@ public:
     void setClipboard(const std::string& text) override;
     std::string clipboard() const override;
 
-    // Starts the opener on url, not waiting for it; false when refused or it could not start. Only web pages
-    // (and mail where use says so) are handed over: any other scheme could start a local program.
+    // Starts the opener on url, not waiting for it; false when there is nothing to open, when refused or when
+    // it could not start. Only web pages (and mail where use says so) are handed over: any other scheme could
+    // start a local program.
     bool launch(const std::string& url, LinkUse use = LinkUse::Web);
     // Collects openers that have finished, without waiting.
     void reap();

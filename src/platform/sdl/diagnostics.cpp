@@ -4,13 +4,15 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/plain_text.hpp"
+
 namespace morvane {
 namespace {
 
 std::atomic<bool> gVerbose{false};
 
 void put(const std::string& text) {
-    std::string l = "morvane: " + text + '\n';
+    std::string l = escapeControls(text) + '\n';
     std::fwrite(l.data(), 1, l.size(), stderr);
 }
 
@@ -18,8 +20,11 @@ void put(const std::string& text) {
 
 void setVerbose(bool on) { gVerbose = on; }
 bool verbose() { return gVerbose; }
-void tell(const std::string& text) { put(text); }
+void tell(const std::string& text) { put("morvane: " + text); }
 void diagnose(const std::string& text) {
+    if (gVerbose) put("morvane: " + text);
+}
+void debugLine(const std::string& text) {
     if (gVerbose) put(text);
 }
 

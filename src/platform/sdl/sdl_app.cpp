@@ -18,7 +18,6 @@
 
 #include "platform/descriptor.hpp"
 #include "platform/display_digest.hpp"
-#include "platform/format.hpp"
 #include "platform/sdl/canvas.hpp"
 #include "platform/sdl/curl_network.hpp"
 #include "platform/sdl/desktop_system.hpp"
@@ -50,11 +49,7 @@ public:
     bool exitRequested() const override { return exitFlag_; }
     std::string descriptorXml() const override { return readDescriptorBesideBinary(); }
     // The game's debug log is for whoever asked for it.
-    void line(const std::string& text) override {
-        if (!verbose()) return;
-        std::string l = escapeControls(text) + '\n';
-        std::fwrite(l.data(), 1, l.size(), stderr);
-    }
+    void line(const std::string& text) override { debugLine(text); }
     std::int64_t skippedMs = 0;
 
 private:
