@@ -209,16 +209,15 @@ constexpr float kEchoFeedback = 0.3f;
 
 // A note the music plays again and again (a drum, a stab, a chord's pad) is made once, the first time it
 // sounds, and replayed at each hit's gain and side: the same samples, for a fraction of the work.
-// A take is kept in 16 bits, with room for twice full scale (a highpassed noise overshoots).
+// A take is kept in 16 bits, with room for twice full scale (a highpassed noise overshoots). Its room is
+// made with the stream: the device's thread, which fills it, allocates nothing.
 constexpr double kReplayedSeconds = 3.0;
 constexpr int kReplayedUses = 6;
 constexpr float kTakeScale = 16384.0f;
-using Take = std::vector<std::int16_t>;
-Take keep(const std::vector<float>& x) {
-    Take t(x.size());
-    for (std::size_t j = 0; j < x.size(); ++j) t[j] = std::int16_t(std::lround(std::clamp(x[j] * kTakeScale, -32767.0f, 32767.0f)));
-    return t;
-}
+struct Take {
+    std::vector<std::int16_t> samples;
+    bool made = false;
+};
 
 // The music, rendered as it plays: the notes that sound in each block, taken up where the last block left
 // them. Once the first pass is over every pass sounds the same, the notes ringing over the end included.
@@ -232,8 +231,11 @@ public:
         starts_.reserve(notes_.size());
         for (const NoteEvent& n : notes_) starts_.push_back(std::min(pass_ - 1, std::size_t(std::lround(n.at * rate))));
         makeReplays();
-        live_.reserve(64);
-        replaying_.reserve(64);
+        // No note outlasts a pass, so each sounds once at a time at most: room for all of them is all a
+        // block can ever need.
+        const auto replayed = std::size_t(std::count_if(replayOf_.begin(), replayOf_.end(), [](int t) { return t >= 0; }));
+        replaying_.reserve(replayed);
+        live_.reserve(notes_.size() - replayed);
         for (std::vector<float>* v : {&l_, &r_, &leadL_, &leadR_}) v->resize(kStreamBlock);
     }
     int rate() const override { return rate_; }
@@ -251,7 +253,7 @@ public:
                 if (const int t = replayOf_[next_]; t >= 0) {
                     const auto [gl, gr] = panned(n.voice.gain, n.voice.pan);
                     Take& take = takes_[std::size_t(t)];
-                    if (take.empty()) take = keep(NoteVoice(n.held, n.freq, n.voice, rate_).take());
+                    if (!take.made) make(take, n);
                     replaying_.push_back({&take, 0, start - pos_, gl / kTakeScale, gr / kTakeScale});
                 } else {
                     live_.push_back({NoteVoice(n.held, n.freq, n.voice, rate_), start - pos_, n.echoed});
@@ -268,8 +270,8 @@ public:
             }
             std::erase_if(live_, [](const Sounding& a) { return a.voice.left() == 0; });
             for (Replaying& p : replaying_) {
-                const std::size_t count = std::min(p.take->size() - p.at, m - p.offset);
-                const std::int16_t* x = p.take->data() + p.at;
+                const std::size_t count = std::min(p.take->samples.size() - p.at, m - p.offset);
+                const std::int16_t* x = p.take->samples.data() + p.at;
                 float* l = l_.data() + p.offset;
                 float* r = r_.data() + p.offset;
                 for (std::size_t j = 0; j < count; ++j) {
@@ -279,7 +281,7 @@ public:
                 p.at += count;
                 p.offset = 0;
             }
-            std::erase_if(replaying_, [](const Replaying& p) { return p.at == p.take->size(); });
+            std::erase_if(replaying_, [](const Replaying& p) { return p.at == p.take->samples.size(); });
             echo(m);
             for (std::size_t j = 0; j < m; ++j) {
                 out[2 * j] = softKnee(l_[j] * kMusicGain);
@@ -325,10 +327,21 @@ private:
         for (std::size_t k = 0; k < firsts.size(); ++k) {
             if (uses[k] < kReplayedUses) continue;
             takeOfKind[k] = int(takes_.size());
-            takes_.emplace_back();  // made when first heard
+            const NoteEvent& n = notes_[firsts[k]];
+            takes_.push_back({std::vector<std::int16_t>(NoteVoice(n.held, n.freq, n.voice, rate_).length()), false});
         }
         for (std::size_t i = 0; i < notes_.size(); ++i)
             if (kindOf[i] >= 0) replayOf_[i] = takeOfKind[std::size_t(kindOf[i])];
+    }
+
+    // A note of the take's kind into it.
+    void make(Take& take, const NoteEvent& n) const {
+        std::int16_t* to = take.samples.data();
+        NoteVoice(n.held, n.freq, n.voice, rate_).take([&](const float* x, std::size_t count) {
+            for (std::size_t j = 0; j < count; ++j)
+                *to++ = std::int16_t(std::lround(std::clamp(x[j] * kTakeScale, -32767.0f, 32767.0f)));
+        });
+        take.made = true;
     }
 
     // The lead and its echo onto the bus. The line holds lead plus echo one delay back: each repeat is the

@@ -222,15 +222,14 @@ public:
         }
         done_ += count;
     }
-    // The whole note, before its gain and pan.
-    std::vector<float> take() {
-        std::vector<float> x(n_);
-        for (std::size_t j = 0; j < n_; j += filled_) {
+    // The whole note before its gain and pan, handed to out(samples, count) a control block at a time.
+    template <class Out>
+    void take(Out&& out) {
+        while (made_ < n_) {
             fill();
-            std::copy_n(block_.data(), filled_, x.data() + j);
+            out(block_.data(), filled_);
         }
         done_ = n_;
-        return x;
     }
 
 private:

@@ -87,7 +87,7 @@ void DeviceSoundBank::openDevice() {
         return;
     }
     rate_ = have.freq;
-    core_ = std::make_unique<MixCore>(rate_);
+    core_ = std::make_unique<MixCore>(rate_, have.samples);
     std::vector<std::promise<std::shared_ptr<MadeSound>>> made(source_.names.size());
     for (std::size_t i = 0; i < made.size(); ++i) coming_.emplace_back(source_.names[i], made[i].get_future());
     // One sound at a time, so a quit waits for one short sound at most; the thread ends when all are made.

@@ -27,7 +27,7 @@ void Limiter::process(float* s, std::size_t frames) {
     }
 }
 
-MixCore::MixCore(int rate) : rate_(rate), limiter_(rate) {
+MixCore::MixCore(int rate, std::size_t blockFrames) : rate_(rate), scratch_(2 * blockFrames), limiter_(rate) {
     sounds_.reserve(64);
     streams_.reserve(4);
 }

@@ -43,7 +43,8 @@ StreamPlay skipAhead(std::unique_ptr<PcmStream> stream, std::size_t skip, std::i
 
 class MixCore {
 public:
-    explicit MixCore(int rate);
+    // blockFrames: the most the device asks for at once, so that its blocks are mixed without allocating.
+    explicit MixCore(int rate, std::size_t blockFrames = 4096);
     int rate() const { return rate_; }
     // A play standing at frame `at`, each repeat starting again at frame `from`; plays counts the plays left,
     // the current one included (kForever: for good).

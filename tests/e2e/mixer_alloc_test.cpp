@@ -1,0 +1,62 @@
+// The mixer as the device's thread runs it allocates nothing: a program of its own, since it counts every
+// operator new.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "assets/sounds.hpp"
+#include "platform/clip.hpp"
+#include "platform/sdl/mix_core.hpp"
+
+namespace {
+
+thread_local bool counting = false;
+thread_local long allocations = 0;
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace morvane {
+namespace {
+
+std::shared_ptr<const MadeSound> madeSound(const Pcm& pcm) {
+    auto s = std::make_shared<MadeSound>();
+    s->samples = pcm.samples;
+    return s;
+}
+
+TEST(MixerOnTheDevicesThread, AllocatesNothingOverTwoPassesOfMusicAndOverlappingSounds) {
+    constexpr int kRate = 44100;
+    constexpr std::size_t kBlock = 1024;
+    MixCore core(kRate, kBlock);
+    StreamPlay music = skipAhead(assets::openStream("djtrack", kRate), 0, kForever);
+    ASSERT_NE(music.stream, nullptr);
+    const std::size_t pass = music.stream->passFrames();
+    core.play(std::move(music));
+    const auto click = madeSound(assets::synthesize("click", kRate));
+    for (std::size_t i = 0; i < 8; ++i) core.play(click, 0, i * 100, kForever);  // overlapping, all through
+    std::vector<float> out(2 * kBlock);
+    float peak = 0;
+    counting = true;
+    // Two passes and a block: every note is heard, the first pass's last ones ringing into the second.
+    for (std::size_t done = 0; done < 2 * pass + kBlock; done += kBlock) {
+        core.render(out.data(), kBlock);
+        for (float x : out) peak = std::max(peak, std::abs(x));
+    }
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(core.playing(), 9u);
+    EXPECT_GT(peak, 0.3f);  // the music did play
+}
+
+}  // namespace
+}  // namespace morvane
