@@ -7,6 +7,7 @@
 #include "level/engine_levels.hpp"
 #include "level/level_clips.hpp"
 #include "level_fixture.hpp"
+#include "probe_canvas.hpp"
 
 using morvane::test::LevelFixture;
 using ::testing::ElementsAre;
@@ -65,6 +66,33 @@ TEST(GlassSound, EveryPassClinksAtItsThirteenFramesEachAPlayOfItsOwn) {
     std::vector<int> want(morvane::Symbol21_42::kGlassFrames.begin(), morvane::Symbol21_42::kGlassFrames.end());
     want.insert(want.end(), want.begin(), want.end());  // the second pass, after frame 1 again
     EXPECT_EQ(at, want);
+}
+
+TEST(GlassSound, TheBroomSweepsItsGlassFromTheFirstClinkAndLeavesNoneOnTheStripAfterTheLast) {
+    LevelFixture<morvane::Zaidimas1_13> fx(6);
+    auto* broom = fx.flow->addChild(std::make_unique<morvane::Symbol21_42>(*fx.stage));
+    const auto& clinks = morvane::Symbol21_42::kGlassFrames;
+    // The pixels of glass on the broom's strip at one frame of its pass (the glass's pale blue on the probe's
+    // near-black).
+    auto glassAt = [&](int frame) {
+        broom->gotoAndStop(frame);
+        morvane::test::ProbeCanvas c(200, 70, {1, 2, 3, 255}, -100, -50);
+        broom->art()->draw(c, *broom);
+        std::vector<int> at;
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x) {
+                morvane::Color p = c.pixel(x, y);
+                if (p.r >= 130 && p.r <= 170 && p.g >= 165 && p.g <= 200 && p.b >= 185 && p.b <= 215)
+                    at.push_back(y * c.width() + x);
+            }
+        return at;
+    };
+    const auto lying = glassAt(clinks.front() - 1);
+    ASSERT_FALSE(lying.empty());
+    for (int f = clinks.front() - 6; f < clinks.front(); ++f) EXPECT_EQ(glassAt(f), lying) << "frame " << f;
+    EXPECT_NE(glassAt(clinks.front()), lying) << "the first clink moves nothing";
+    for (int f = clinks.back() + 1; f <= morvane::Symbol21_42::kFrames; ++f)
+        EXPECT_TRUE(glassAt(f).empty()) << "glass left on the strip at frame " << f;
 }
 
 TEST(EggShells, StillClickAfterTheAttemptEndsWhileTheTilesDoNot) {

@@ -15,7 +15,7 @@ constexpr int kClockRunEnd = 101;  // frames 1..101 run the time down; 102.. is 
 constexpr Color kShadow{0x0d, 0x0c, 0x24, 120};
 // The board's rows lie between y 100 and 433 in the level; the banner stands above or below its middle.
 constexpr double kBoardMiddleY = 240;
-constexpr double kBannerHighY = 168;  // its stars clear row 3 (266) and below
+constexpr double kBannerHighY = 168;  // it clears row 3 (266) and below
 constexpr double kBannerLowY = 362;   // it clears row 2 (211) and above
 
 void clockFace(Canvas& c, double remaining, int frame) {
@@ -179,13 +179,6 @@ void drawSuccess(Canvas& c, const Clip& clip) {
         c.cached("success_banner", {-172, -48, 344, 98}, wellDoneBanner);
     else
         wellDoneBanner(c);
-    for (int k = 0; k < 3; ++k) {
-        double show = clamp01((t - 0.3 - 0.1 * k) / 0.12);
-        if (show <= 0) continue;
-        double sz = (k == 1 ? 22 : 17) * easeOut(show);
-        c.fillPolygon(star(-40 + 40 * k, k == 1 ? -62 : -54, sz + 3, (sz + 3) * 0.47, 5), palette::ink);
-        c.fillPolygon(star(-40 + 40 * k, k == 1 ? -62 : -54, sz, sz * 0.47, 5), palette::gold);
-    }
     c.restore();
 }
 

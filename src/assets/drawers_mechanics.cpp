@@ -85,22 +85,47 @@ void glitchFrame(Canvas& c, int frame) {
     c.text("to see the board", tx, 20, 17, withAlpha(palette::white, 0.8), Align::Center);
 }
 
-// ---- broom: three sweeps a pass, a glint at each clink of glass
+// ---- broom: it pushes the glass along its strip into a dustpan, one shard taken at each clink
 
 constexpr double kFloorY = 16;
+constexpr double kStartX = -76;      // the broom's head at the start of a pass
+constexpr double kPanLip = 68;       // glass pushed past here has gone into the dustpan
+constexpr double kBristles = 15;     // from the head's middle to the bristles' front
+constexpr double kStrokeFrames = 10;  // the broom advances in short pushes
+constexpr int kSweepEnd = kGlassFrames.back();  // the last shard goes in with the last clink
 
-void shard(Canvas& c, double x, double size, double rot) {
+// Where the head stands while it sweeps, frames 1 to kSweepEnd: always moving on, so the bristles reach each
+// shard at exactly the frame it clinks.
+double sweepX(double frame) {
+    constexpr double pushes = (kSweepEnd - 1) / kStrokeFrames;
+    constexpr double push = (kPanLip - kBristles - kStartX) / pushes;
+    double u = (frame - 1) / kStrokeFrames, n = std::floor(u);
+    return kStartX + push * (n + easeInOut(u - n));
+}
+
+// Shard k lies where the bristles' front will be at its clink, kGlassFrames[k].
+double shardRestX(std::size_t k) { return sweepX(kGlassFrames[k]) + kBristles; }
+
+void shard(Canvas& c, double x, double y, double size, double rot, double alpha) {
     c.save();
-    c.translate(x, kFloorY - 3);
+    c.translate(x, y);
     c.rotate(rot);
-    c.fillPolygon({{-size, size * 0.5}, {size * 0.2, -size}, {size, size * 0.6}}, kGlass);
-    c.line(-size * 0.3, size * 0.1, size * 0.1, -size * 0.5, 1.2, withAlpha(palette::white, 0.9));
+    c.fillPolygon({{-size, size * 0.5}, {size * 0.2, -size}, {size, size * 0.6}}, withAlpha(kGlass, alpha));
+    c.line(-size * 0.3, size * 0.1, size * 0.1, -size * 0.5, 1.2, withAlpha(palette::white, 0.9 * alpha));
     c.restore();
 }
 
-void broomAt(Canvas& c, double x, double lean) {
+void dustpan(Canvas& c) {
+    c.fillPolygon({{kPanLip - 2, kFloorY + 1}, {92, kFloorY + 1}, {92, kFloorY - 15}, {kPanLip + 6, kFloorY - 9}},
+                  Color{0x0d, 0x0c, 0x24, 90});
+    c.fillPolygon({{kPanLip - 2, kFloorY}, {90, kFloorY}, {90, kFloorY - 16}, {kPanLip + 6, kFloorY - 10}}, palette::sky);
+    c.line(kPanLip - 2, kFloorY, 90, kFloorY, 2.2, mix(palette::sky, palette::ink, 0.4));
+    c.line(90, kFloorY - 16, 90, kFloorY - 30, 3.5, mix(palette::sky, palette::ink, 0.4));
+}
+
+void broomAt(Canvas& c, double x, double lift, double lean) {
     c.save();
-    c.translate(x, kFloorY);
+    c.translate(x, kFloorY - lift);
     c.rotate(lean);
     c.line(2, -6, 2, -40, 5, Color{0x0d, 0x0c, 0x24, 90});
     c.line(0, -6, 0, -40, 4.5, kWood);
@@ -113,26 +138,39 @@ void broomAt(Canvas& c, double x, double lean) {
 }
 
 void broomFrame(Canvas& c, int frame) {
-    constexpr double kPeriod = kBroomFrames / 3.0;
-    double phase = 2 * kPi * (frame - 1) / kPeriod;
-    double x = -58 * std::cos(phase);
-    // The handle trails the head, as when pushing a broom.
-    double lean = -22 * std::sin(phase);
     c.line(-92, kFloorY + 1, 92, kFloorY + 1, 1.5, withAlpha(palette::white, 0.15));
-    const double shardX[] = {-76, -40, -8, 30, 64, 84};
-    for (int k = 0; k < 6; ++k) shard(c, shardX[k], 3 + (k % 3), k * 47.0);
-    // Dust trails behind the broom while it moves fast.
-    double speed = std::abs(std::sin(phase));
-    double back = std::sin(phase) > 0 ? -1 : 1;
+    // After the last shard the broom is lifted and carried back for the next pass.
+    double x, lift = 0, speed = 0;
+    if (frame <= kSweepEnd) {
+        x = sweepX(frame);
+        speed = std::clamp((sweepX(frame + 0.5) - sweepX(frame - 0.5)) / 3, 0.0, 1.0);
+    } else {
+        double back = easeInOut((frame - kSweepEnd) / double(kBroomFrames - kSweepEnd));
+        x = sweepX(kSweepEnd) + (kStartX - sweepX(kSweepEnd)) * back;
+        lift = 8 * std::sin(back * kPi);
+    }
+    const double front = x + kBristles;
+    // Fresh glass settles on the strip at the start of a pass; the swept glass rides in front of the bristles.
+    double settle = clamp01((frame - 1) / 10.0);
+    for (std::size_t k = 0; k < kGlassFrames.size(); ++k) {
+        bool taken = frame >= kGlassFrames[k];
+        if (taken && frame > kSweepEnd) continue;
+        double gx = taken ? front + double(k % 3) * 1.8 : shardRestX(k);
+        double gy = kFloorY - 3 - (taken ? double(k % 2) * 1.5 : 0) - (1 - settle) * 10;
+        if (gx > kPanLip) continue;
+        shard(c, gx, gy, 2.5 + double(k % 3), double(k) * 47, taken ? 1 : settle);
+    }
     for (int k = 1; k <= 3; ++k)
-        c.fillCircle(x + back * (10 + k * 8), kFloorY - 4 - k * 2, 3 + k, withAlpha(palette::white, 0.12 * speed));
-    broomAt(c, x, lean);
+        c.fillCircle(x - 10 - k * 8, kFloorY - 4 - k * 2, 3 + k, withAlpha(palette::white, 0.12 * speed));
+    dustpan(c);
+    // The handle leans back while the broom pushes, and hangs straighter while it is carried.
+    broomAt(c, x, lift, frame <= kSweepEnd ? -12 - 10 * speed : -4);
     // A glint where the glass clinks, fading over a few frames.
-    for (int g : kGlassFrames) {
-        int age = frame - g;
+    for (std::size_t k = 0; k < kGlassFrames.size(); ++k) {
+        int age = frame - kGlassFrames[k];
         if (age < 0 || age > 4) continue;
-        double gx = shardX[(g / 7) % 6], s = 9 - age * 1.6;
-        c.fillPolygon(star(gx, kFloorY - 10, s, s * 0.3, 4), withAlpha(palette::white, 1 - age * 0.18));
+        double s = 9 - age * 1.6;
+        c.fillPolygon(star(shardRestX(k), kFloorY - 10, s, s * 0.3, 4), withAlpha(palette::white, 1 - age * 0.18));
     }
 }
 
