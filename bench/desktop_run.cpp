@@ -23,6 +23,7 @@
 #include "assets/sounds.hpp"
 #include "platform/display_digest.hpp"
 #include "platform/sdl/canvas.hpp"
+#include "platform/sdl/fonts.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/device_sound_bank.hpp"
 #include "platform/sdl/renderer_choice.hpp"

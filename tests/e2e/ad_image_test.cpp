@@ -19,6 +19,7 @@
 #include "ads/ad_slot.hpp"
 #include "loopback_http.hpp"
 #include "platform/sdl/canvas.hpp"
+#include "platform/sdl/fonts.hpp"
 #include "platform/sdl/curl_network.hpp"
 #include "platform/sdl/image_decoder.hpp"
 #include "platform/stage.hpp"

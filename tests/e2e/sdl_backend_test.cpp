@@ -27,6 +27,7 @@
 #include "platform/sdl/curl_network.hpp"
 #include "platform/sdl/desktop_system.hpp"
 #include "platform/sdl/diagnostics.hpp"
+#include "platform/sdl/fonts.hpp"
 #include "platform/sdl/fonts_fallback.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/mix_core.hpp"

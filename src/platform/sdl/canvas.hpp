@@ -1,4 +1,5 @@
-// The Canvas on an SDL renderer: shapes as triangles through SDL_RenderGeometry, text through SDL2_ttf.
+// The Canvas on an SDL renderer: shapes filled with antialiased edges (from their exact coverage on the software
+// renderer, as triangles on an accelerated one), text through SDL2_ttf, repeated pictures kept as textures.
 #pragma once
 #include <SDL.h>
 
@@ -53,9 +54,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-// The font the game draws with: $MORVANE_FONT, else a sans-serif TrueType font found through fontconfig or at a
-// well-known path (DejaVu Sans on Debian); empty when none. The canvas falls back on its built-in face.
-std::string findFont(bool bold = true);
 
 }  // namespace morvane

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/sdl/canvas.hpp"
+#include "platform/sdl/fonts.hpp"
 
 namespace morvane {
 namespace {

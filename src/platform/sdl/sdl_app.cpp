@@ -19,6 +19,7 @@
 #include "platform/descriptor.hpp"
 #include "platform/display_digest.hpp"
 #include "platform/sdl/canvas.hpp"
+#include "platform/sdl/fonts.hpp"
 #include "platform/sdl/curl_network.hpp"
 #include "platform/sdl/desktop_system.hpp"
 #include "platform/sdl/diagnostics.hpp"

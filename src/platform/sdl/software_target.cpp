@@ -3,6 +3,7 @@
 
 #include <SDL_image.h>
 
+#include "platform/sdl/fonts.hpp"
 #include "platform/stage.hpp"
 
 namespace morvane {
