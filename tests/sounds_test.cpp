@@ -1,8 +1,10 @@
 // The synthesised sound bank: every sound present, in range, deterministic, and the music loops cleanly.
 #include "assets/sounds.hpp"
+#include "assets/synth.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -107,4 +109,55 @@ TEST(SoundBank, TheMusicIsMadeAsItPlays) {
     EXPECT_NEAR(rmsDb, -17, 1);
     EXPECT_LE(peak, 0.8913f);
     EXPECT_GE(peak, 0.25f);
+}
+
+TEST(SoundEnvelope, RisesAndFallsToExactlyZeroWhateverItsShape) {
+    using morvane::assets::synth::Adsr;
+    using morvane::assets::synth::Envelope;
+    struct Case {
+        const char* what;
+        Adsr adsr;  // attack, decay, sustain, release
+        float held;
+        float peak;
+    };
+    const Case cases[] = {
+        {"attack, decay to a sustain, release", {0.01f, 0.05f, 0.5f, 0.03f}, 0.2f, 1.0f},
+        {"let go a quarter into its attack", {0.1f, 0.1f, 0.5f, 0.05f}, 0.025f, 0.25f},
+        {"no sustain: silent before it is let go", {0.002f, 0.02f, 0.0f, 0.02f}, 0.3f, 1.0f},
+        {"no decay: straight to its sustain", {0.002f, 0.0f, 0.6f, 0.01f}, 0.05f, 1.0f},
+        {"no release: it stops at once", {0.002f, 0.05f, 0.7f, 0.0f}, 0.1f, 1.0f},
+    };
+    constexpr int kRate = 44100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Envelope whole(c.adsr, c.held, kRate);
+        const std::size_t length = whole.length();
+        const auto letGo = std::size_t(c.held * kRate);
+        // Rendered on past its end, as a filter sweep with a shorter release than its note's amplitude is.
+        std::vector<float> levels(length + kRate / 2);
+        whole.render(levels.data(), levels.size());
+        EXPECT_EQ(levels[0], 0.0f);
+        const float peak = *std::max_element(levels.begin(), levels.end());
+        EXPECT_NEAR(peak, c.peak, 0.02f);
+        for (std::size_t n = 0; n < levels.size(); ++n) {
+            ASSERT_GE(levels[n], 0.0f) << n;
+            ASSERT_LE(levels[n], peak) << n;
+            if (n > letGo) {
+                ASSERT_LE(levels[n], levels[n - 1]) << "rising after it was let go, at " << n;
+            }
+            if (n >= length) {
+                ASSERT_EQ(levels[n], 0.0f) << "past its end, at " << n;
+            }
+        }
+        EXPECT_LT(levels[length - 1], 0.01f);
+        // However a voice cuts it into blocks, the levels are the same.
+        Envelope pieces(c.adsr, c.held, kRate);
+        std::vector<float> again(levels.size());
+        for (std::size_t at = 0, k = 0; at < again.size(); ++k) {
+            const std::size_t n = std::min(again.size() - at, 1 + (k * 7) % 23);
+            pieces.render(again.data() + at, n);
+            at += n;
+        }
+        EXPECT_EQ(again, levels);
+    }
 }

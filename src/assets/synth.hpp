@@ -127,10 +127,12 @@ public:
         while (k < m) {
             if (n >= heldN_) {
                 const std::size_t end = heldN_ + tailN_;
-                for (; k < m; ++k, ++n) {
+                for (; k < m && n < end; ++k, ++n) {
                     level *= kr_;
                     out[k] = level * static_cast<float>(end - n) * invTail_;
                 }
+                // Past its end (a sweep with a shorter release than its note's) it stays at zero.
+                for (; k < m; ++k, ++n) out[k] = 0.0f;
             } else if (n < attackN_) {
                 // A note let go before its attack ends goes straight to its release.
                 for (const std::size_t stop = std::min(m, k + (std::min(attackN_, heldN_) - n)); k < stop; ++k, ++n)
