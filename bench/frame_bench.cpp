@@ -1,4 +1,5 @@
-// A stage frame on a level screen: advancing the game, and drawing it through the SDL canvas in software.
+// A stage frame on a level screen: advancing the game, its display digest, and drawing it through the SDL
+// canvas in software.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -6,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/display_digest.hpp"
 #include "sim/sim_driver.hpp"
 
 #ifdef MORVANE_BENCH_CANVAS
@@ -41,6 +43,13 @@ void BM_LevelFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelFrame);
+
+// The fingerprint the desktop takes after every wake to decide whether to present: beside a frame's update.
+void BM_LevelDigest(benchmark::State& state) {
+    auto d = levelScreen();
+    for (auto _ : state) benchmark::DoNotOptimize(morvane::displayDigest(d->stage().root()));
+}
+BENCHMARK(BM_LevelDigest);
 
 #ifdef MORVANE_BENCH_CANVAS
 void BM_RenderLevelFrame(benchmark::State& state) {

@@ -16,8 +16,14 @@
 namespace morvane {
 namespace {
 
-const ArtDef kBox{"box", 3, {0, 0, 10, 10}, {}};
-const ArtDef kOther{"other", 3, {0, 0, 10, 10}, {}};
+// Art that draws its frame, its hit box and its text, as the game's drawers do.
+void drawState(Canvas& c, const Clip& clip) {
+    Bounds b = clip.bounds();
+    c.fillRect(b.x, b.y, b.w, b.h, Color{std::uint8_t(clip.currentFrame()), 0, 0, 255});
+    if (auto* field = dynamic_cast<const TextField*>(&clip)) c.text(field->text(), 0, 0, 12, {}, Align::Left);
+}
+const ArtDef kBox{"box", 3, {0, 0, 10, 10}, drawState};
+const ArtDef kOther{"other", 3, {0, 0, 10, 10}, drawState};
 
 // A clip whose hit box is set by code, as a remote picture's is once it arrives.
 class Sized : public Clip {
@@ -35,6 +41,7 @@ struct Tree {
     Clip* box;
     TextField* label;
     Sized* picture;
+    TextInput* wallet;
     Clip* hiddenChild;
     Tree() {
         platform.attach(stage);
@@ -43,6 +50,10 @@ struct Tree {
         box->stop();
         label = static_cast<TextField*>(group->addChild(std::make_unique<TextField>(stage, &kBox, "hello"), "label"));
         picture = static_cast<Sized*>(group->addChild(std::make_unique<Sized>(stage, &kBox, 1), "picture"));
+        wallet = static_cast<TextInput*>(
+            stage.root().addChild(std::make_unique<TextInput>(stage, &assets::art("input_wallet"), "0xabc"), "wallet"));
+        wallet->setY(300);
+        stage.textInput().focus(wallet);
         Clip* hidden = stage.root().addChild(std::make_unique<Clip>(stage, nullptr, 1), "hidden");
         hidden->setVisible(false);
         hiddenChild = hidden->addChild(std::make_unique<Clip>(stage, &kBox), "inside");
@@ -67,6 +78,8 @@ TEST(DisplayDigest, EveryDrawnChangeAndOnlyThoseChangeIt) {
         {"a picture's size", [](Tree& t) { t.picture->box = {0, 0, 300, 140}; }, true},
         {"discarded", [](Tree& t) { t.box->discard(); }, true},
         {"added", [](Tree& t) { t.group->addChild(std::make_unique<Clip>(t.stage, &kOther)); }, true},
+        {"the caret", [](Tree& t) { t.stage.textInput().left(); }, true},
+        {"the focus lost", [](Tree& t) { t.stage.textInput().blur(); }, true},
         {"a hidden clip's frame", [](Tree& t) { t.hiddenChild->gotoAndStop(3); }, false},
         {"a hidden clip's place", [](Tree& t) { t.hiddenChild->setX(40); }, false},
         {"the same text again", [](Tree& t) { t.label->setText("hello"); }, false},
@@ -96,7 +109,7 @@ TEST(DisplayDigest, AStillMenuStaysStillAndALevelMoves) {
     EXPECT_NE(displayDigest(sim.driver.stage().root()), level) << "a running level moves";
 }
 
-// The digest leaves out the frame of a clip whose art has one frame: such art must draw alike on every frame.
+// One-frame art draws alike on any frame: a long timeline over still art (the ad carousel's) presents nothing new.
 TEST(DisplayDigest, OneFrameArtDrawsAlikeOnAnyFrame) {
     test::Sim sim;
     for (std::string_view name : assets::artNames()) {

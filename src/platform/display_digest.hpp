@@ -6,8 +6,10 @@ namespace morvane {
 
 class Clip;
 
-// Hashes the shown tree under root: each clip's art, frame, position, rotation, hit box and text, in
-// drawing order. Hidden and discarded subtrees count as absent.
+// Hashes what drawing the shown tree under root puts on a canvas: every call and its arguments, in drawing
+// order, and every text a drawer measures. Whatever state a drawer reads reaches the digest through what it
+// draws, so no field can be left out. A cached picture counts by its key and box, an image by its key (a
+// picture that arrives later is the backend's to present).
 std::uint64_t displayDigest(const Clip& root);
 
 }  // namespace morvane

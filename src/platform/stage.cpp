@@ -293,17 +293,17 @@ Timer* Stage::createTimer(const Clip& owner, double periodMs) {
 
 // ---- Rendering
 
-void Stage::renderTree(Clip& c, Canvas& canvas) {
+void Stage::drawTree(const Clip& c, Canvas& canvas) {
     if (!c.alive() || !c.visible()) return;
     canvas.save();
     canvas.translate(c.x(), c.y());
     if (c.rotation() != 0) canvas.rotate(c.rotation());
     if (c.art() && c.art()->draw) c.art()->draw(canvas, c);
-    for (Clip* k : c.childView_) renderTree(*k, canvas);
+    for (const Clip* k : c.children()) drawTree(*k, canvas);
     canvas.restore();
 }
 
-void Stage::render(Canvas& canvas) { renderTree(*root_, canvas); }
+void Stage::render(Canvas& canvas) { drawTree(*root_, canvas); }
 
 std::size_t Stage::orphanedRegistrations() const {
     std::size_t n = activate_.orphans() + deactivate_.orphans() + keyDown_.orphans() + accel_.orphans() +

@@ -116,8 +116,9 @@ public:
     // Timers
     Timer* createTimer(const Clip& owner, double periodMs);
 
-    // Rendering walks the visible tree.
+    // Rendering walks the visible tree; drawTree draws the subtree under any clip the same way.
     void render(Canvas& canvas);
+    static void drawTree(const Clip& c, Canvas& canvas);
 
     // Registrations (notices, key-downs, sensors, timers, downloads) still held for a discarded owner; none once a
     // step has ended.
@@ -140,7 +141,6 @@ private:
     std::vector<RequestId> pendingIds() const;
     RequestId fetch(const Clip& owner, const std::string& url, FetchKind kind, DownloadDone done);
     void advanceTree(Clip& c);
-    void renderTree(Clip& c, Canvas& canvas);
     Clip* hitTree(Clip& c, double x, double y);
 
     Services services_;
