@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "ads/reklama.hpp"
 #include "assets/catalog.hpp"
 #include "assets/drawers.hpp"
 #include "level/engine_levels.hpp"
@@ -150,6 +152,41 @@ TEST(ArtTexts, EachTwistLevelsHeaderNamesItsTwistAndFitsBetweenTheTitleAndThePro
         EXPECT_EQ(screen.count(line->x0, line->y0, line->x1 + 4, line->y1, pip, 0, kTop), 0)
             << line->s << " runs into the progress pips";
     }
+}
+
+std::string lower(std::string s) {
+    for (char& ch : s) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+TEST(ArtTexts, TheBannerShowsTheGamesOwnCardWithNothingToPressForUntilAnAdsPictureArrives) {
+    test::Sim sim;
+    sim.run("goto 2\nframes 2");
+    auto* banner = dynamic_cast<reklama_77*>(sim.driver.find("reklama"));
+    ASSERT_NE(banner, nullptr);
+    const char* const promises[] = {"ad here", "sponsored", "open", "click", "tap", "press", "/21"};
+    for (int n = 0; n < kAdSlots; ++n) {
+        AdSlot* slot = banner->slot(n);
+        ASSERT_NE(slot, nullptr);
+        std::string card;
+        for (const std::string& s : said(textsOf(*slot->art(), *slot))) card += s + "\n";
+        if (Button* b = slot->reklama_1()) EXPECT_TRUE(textsOf(*b->art(), *b).empty()) << "slot 0's button";
+        EXPECT_NE(card.find("MORVANE"), std::string::npos) << n << ": " << card;
+        for (const char* p : promises) EXPECT_EQ(lower(card).find(p), std::string::npos) << n << ": " << card;
+    }
+    auto frameSays = [&] {
+        std::string all;
+        for (const std::string& s : said(textsOf(*banner->art(), *banner))) all += s + "\n";
+        return all;
+    };
+    EXPECT_EQ(frameSays(), "") << "the game's own card is labelled as an ad";
+    Download picture;
+    picture.ok = true;
+    picture.imageKey = "ad0";
+    picture.imageWidth = 234;
+    picture.imageHeight = 100;
+    banner->slot(0)->imageLoader->show(picture);
+    EXPECT_NE(frameSays().find("AD"), std::string::npos) << "a real ad is not labelled as one";
 }
 
 std::vector<std::string> wordsOf(const Clip& clip) { return said(textsOf(*clip.art(), clip)); }

@@ -81,7 +81,7 @@ std::map<std::string, ArtDef, std::less<>> build() {
     for (int n = 0; n <= 20; ++n)
         add(plain("ad_slot_" + std::to_string(n), 1, {0, 0, kAdSlotW, kAdSlotH},
                   [n](Canvas& c, const Clip&) { drawAdSlot(c, n); }));
-    add(button("ad_button", "OPEN", 64, 26, ButtonStyle::Secondary));
+    add(plain("ad_button", 1, {-32, -13, 64, 26}, drawAdButton));
     return m;
 }
 

@@ -58,5 +58,6 @@ void drawWheel(Canvas& c, const Clip& clip);          // prize wheel, 32 frames
 inline constexpr double kAdSlotW = 234, kAdSlotH = 100;
 void drawAdBanner(Canvas& c, const Clip& clip);       // the frame around the slots
 void drawAdSlot(Canvas& c, int slot);                 // slot 0 to 20 before its image arrives
+void drawAdButton(Canvas& c, const Clip& clip);       // slot 0's button
 
 }  // namespace morvane::assets
