@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include "platform/clip.hpp"
 #include "platform/sdl/diagnostics.hpp"
+#include "platform/sdl/quiet_alsa.hpp"
 
 namespace morvane {
 
@@ -63,6 +65,10 @@ DeviceSoundBank::DeviceSoundBank(SoundSource source, MsClock clock, bool openNow
 void DeviceSoundBank::openDevice() {
     if (tried_) return;
     tried_ = true;
+    // Without a sound card libasound would speak for itself; the game's one line says enough, but --verbose
+    // lets it speak.
+    std::optional<QuietAlsa> quiet;
+    if (!verbose()) quiet.emplace();
     // Audio starts apart from video: a missing or misspelt driver only silences the game.
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
