@@ -7,8 +7,8 @@
 #include <vector>
 
 using morvane::CoverageGrid;
-using morvane::GridPoint;
-using Outline = std::vector<GridPoint>;
+using morvane::Point;
+using Outline = std::vector<Point>;
 
 namespace {
 
@@ -27,7 +27,7 @@ double total(const std::vector<float>& c) {
     return t;
 }
 
-Outline square(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+Outline square(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 Outline reversed(Outline o) { return {o.rbegin(), o.rend()}; }
 
 }  // namespace
@@ -50,13 +50,13 @@ TEST(Coverage, SlantedAndCurvedOutlinesCoverTheirArea) {
     Outline circle;
     for (int k = 0; k < 64; ++k) {
         double a = k * 2 * M_PI / 64;
-        circle.push_back({float(10 + 6.5 * std::cos(a)), float(10 + 6.5 * std::sin(a))});
+        circle.push_back({10 + 6.5 * std::cos(a), 10 + 6.5 * std::sin(a)});
     }
     for (const Outline& o : {triangle, circle}) {
         double area = 0;
         for (std::size_t i = 0; i < o.size(); ++i) {
-            const GridPoint &p = o[i], &q = o[(i + 1) % o.size()];
-            area += double(p.x) * q.y - double(q.x) * p.y;
+            const Point &p = o[i], &q = o[(i + 1) % o.size()];
+            area += p.x * q.y - q.x * p.y;
         }
         EXPECT_NEAR(total(coverageOf(20, 20, {o})), std::fabs(area) / 2, 1e-3);
     }
@@ -78,4 +78,15 @@ TEST(Coverage, OverlapsCountOnceHolesStayOpenAndTheGridClips) {
     EXPECT_EQ(total(coverageOf(4, 4, {{{1, 1}, {3, 1}}})), 0.0);
     EXPECT_EQ(total(coverageOf(4, 4, {{{1, 1}, {NAN, 2}, {3, 3}}})), 0.0);
     EXPECT_NEAR(total(coverageOf(4, 4, {{{0, 1}, {4e30f, 1 + 1e-30f}, {4e30f, 3}, {0, 3}}})), 8, 1e-3);
+}
+
+TEST(Coverage, AGridAwayFromTheOriginCoversWhatLiesOnItsOwnPixels) {
+    // A band of rows further down a shape sees the outline where it is, not shifted to its own corner.
+    const Outline r = square(101.25, 60.5, 103.75, 62.0);
+    CoverageGrid g;
+    g.reset(5, 3, 100, 60);
+    g.add(r);
+    std::vector<float> away(15);
+    for (int y = 0; y < 3; ++y) g.row(y, away.data() + std::size_t(y) * 5);
+    EXPECT_EQ(away, coverageOf(5, 3, {square(1.25, 0.5, 3.75, 2.0)}));
 }

@@ -50,14 +50,15 @@ struct SdlCanvas::Impl {
     double pictureScale = 0;
     std::unordered_map<std::string, SDL_Texture*> images;
 
-    V2 dev(double x, double y) const {
+    Point dev(double x, double y) const { return cur.apply(x, y); }
+    SDL_FPoint devF(double x, double y) const {
         Point p = cur.apply(x, y);
         return {float(p.x), float(p.y)};
     }
     int segments(double r, double sweepDeg = 360) const { return curveSegments(r, cur.scaleFactor(), sweepDeg); }
 
     void localOutline(const std::vector<Point>& pts, Color c) {
-        std::vector<V2> p;
+        std::vector<Point> p;
         p.reserve(pts.size());
         for (const Point& q : pts) p.push_back(dev(q.x, q.y));
         shapes.fillOutline(std::move(p), c);
@@ -81,16 +82,16 @@ struct SdlCanvas::Impl {
     void texturedQuad(SDL_Texture* tex, double x, double y, double w, double h, std::uint8_t alpha) {
         SDL_SetTextureAlphaMod(tex, alpha);
         if (std::fabs(cur.b) < 1e-9 && std::fabs(cur.c) < 1e-9) {
-            V2 p = dev(x, y), q = dev(x + w, y + h);
+            SDL_FPoint p = devF(x, y), q = devF(x + w, y + h);
             SDL_FRect dst{std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x), std::fabs(q.y - p.y)};
             SDL_RenderCopyF(r, tex, nullptr, &dst);
             return;
         }
-        V2 c[4] = {dev(x, y), dev(x + w, y), dev(x + w, y + h), dev(x, y + h)};
+        const SDL_FPoint c[4] = {devF(x, y), devF(x + w, y), devF(x + w, y + h), devF(x, y + h)};
         SDL_Vertex v[4];
         const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int i = 0; i < 4; ++i) {
-            v[i].position = {c[i].x, c[i].y};
+            v[i].position = c[i];
             v[i].color = {255, 255, 255, 255};
             v[i].tex_coord = {uv[i][0], uv[i][1]};
         }
@@ -185,15 +186,15 @@ void SdlCanvas::line(double x1, double y1, double x2, double y2, double width, C
     double dx = x2 - x1, dy = y2 - y1, len = std::sqrt(dx * dx + dy * dy);
     if (len < 1e-9 || width <= 0) return;
     double nx = -dy / len * width / 2, ny = dx / len * width / 2;
-    std::vector<V2> a{impl_->dev(x1 + nx, y1 + ny), impl_->dev(x2 + nx, y2 + ny)};
-    std::vector<V2> b{impl_->dev(x1 - nx, y1 - ny), impl_->dev(x2 - nx, y2 - ny)};
+    std::vector<Point> a{impl_->dev(x1 + nx, y1 + ny), impl_->dev(x2 + nx, y2 + ny)};
+    std::vector<Point> b{impl_->dev(x1 - nx, y1 - ny), impl_->dev(x2 - nx, y2 - ny)};
     impl_->shapes.fillBand(a, b, false, c);
 }
 
 void SdlCanvas::strokeCircle(double cx, double cy, double r, double width, Color c) {
     if (r <= 0 || width <= 0) return;
     int n = impl_->segments(r + width / 2);
-    std::vector<V2> a(n), b(n);
+    std::vector<Point> a(n), b(n);
     double ro = r + width / 2, ri = std::max(0.0, r - width / 2);
     for (int i = 0; i < n; ++i) {
         double t = 2 * kPi * i / n, cs = std::cos(t), sn = std::sin(t);
@@ -220,7 +221,7 @@ void SdlCanvas::arc(double cx, double cy, double r, double startDeg, double endD
         impl_->localOutline(p, c);
         return;
     }
-    std::vector<V2> a(n + 1), b(n + 1);
+    std::vector<Point> a(n + 1), b(n + 1);
     double ri = std::max(0.0, r - width / 2);
     for (int i = 0; i <= n; ++i) {
         Point po = at(outerR, i), pi = at(ri, i);

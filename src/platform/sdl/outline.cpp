@@ -7,8 +7,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-bool insideTriangle(V2 p, V2 a, V2 b, V2 c) {
-    float d1 = cross(b - a, p - a), d2 = cross(c - b, p - b), d3 = cross(a - c, p - c);
+bool insideTriangle(Point p, Point a, Point b, Point c) {
+    double d1 = cross(b - a, p - a), d2 = cross(c - b, p - b), d3 = cross(a - c, p - c);
     return d1 >= 0 && d2 >= 0 && d3 >= 0;
 }
 
@@ -49,20 +49,20 @@ Point arcPoint(double cx, double cy, double rad, double startDeg, double sweepDe
     return Point{cx + rad * std::sin(t), cy - rad * std::cos(t)};
 }
 
-double signedArea(const std::vector<V2>& p) {
+double signedArea(const std::vector<Point>& p) {
     double s = 0;
     for (std::size_t i = 0, n = p.size(); i < n; ++i) s += cross(p[i], p[(i + 1) % n]);
     return s / 2;
 }
 
-bool isConvex(const std::vector<V2>& p) {
+bool isConvex(const std::vector<Point>& p) {
     bool convex = true;
     for (std::size_t i = 0, n = p.size(); i < n && convex; ++i)
-        convex = cross(p[(i + 1) % n] - p[i], p[(i + 2) % n] - p[(i + 1) % n]) >= -1e-3f;
+        convex = cross(p[(i + 1) % n] - p[i], p[(i + 2) % n] - p[(i + 1) % n]) >= -1e-3;
     return convex;
 }
 
-std::vector<int> triangulate(const std::vector<V2>& pts) {
+std::vector<int> triangulate(const std::vector<Point>& pts) {
     std::vector<int> out, idx(pts.size());
     for (std::size_t i = 0; i < pts.size(); ++i) idx[i] = int(i);
     int guard = 0;
@@ -71,7 +71,7 @@ std::vector<int> triangulate(const std::vector<V2>& pts) {
         bool clipped = false;
         for (std::size_t i = 0, n = idx.size(); i < n; ++i) {
             int ia = idx[(i + n - 1) % n], ib = idx[i], ic = idx[(i + 1) % n];
-            V2 a = pts[ia], b = pts[ib], c = pts[ic];
+            Point a = pts[ia], b = pts[ib], c = pts[ic];
             if (cross(b - a, c - b) <= 0) continue;  // reflex
             bool empty = true;
             for (int j : idx)
@@ -91,31 +91,31 @@ std::vector<int> triangulate(const std::vector<V2>& pts) {
     return out;
 }
 
-std::vector<V2> outward(const std::vector<V2>& p, float d) {
+std::vector<Point> outward(const std::vector<Point>& p, double d) {
     std::size_t n = p.size();
-    std::vector<V2> outer(n);
+    std::vector<Point> outer(n);
     for (std::size_t i = 0; i < n; ++i) {
-        V2 prev = p[(i + n - 1) % n], here = p[i], next = p[(i + 1) % n];
+        Point prev = p[(i + n - 1) % n], here = p[i], next = p[(i + 1) % n];
         // Counter-clockwise in y-down output means the outward normal of (dx,dy) is (dy,-dx).
-        V2 e1 = normalised(here - prev), e2 = normalised(next - here);
-        V2 n1{e1.y, -e1.x}, n2{e2.y, -e2.x};
-        V2 m = normalised(n1 + n2);
-        float cosHalf = m.x * n1.x + m.y * n1.y;
-        float len = cosHalf > 0.25f ? d / cosHalf : d * 4;
+        Point e1 = normalised(here - prev), e2 = normalised(next - here);
+        Point n1{e1.y, -e1.x}, n2{e2.y, -e2.x};
+        Point m = normalised(n1 + n2);
+        double cosHalf = m.x * n1.x + m.y * n1.y;
+        double len = cosHalf > 0.25 ? d / cosHalf : d * 4;
         outer[i] = here + m * len;
     }
     return outer;
 }
 
-std::vector<std::vector<V2>> bandQuads(const std::vector<V2>& a, const std::vector<V2>& b, bool closed) {
+std::vector<std::vector<Point>> bandQuads(const std::vector<Point>& a, const std::vector<Point>& b, bool closed) {
     std::size_t n = std::min(a.size(), b.size());
     std::size_t segs = closed ? n : n - 1;
-    std::vector<std::vector<V2>> quads;
+    std::vector<std::vector<Point>> quads;
     quads.reserve(segs);
     for (std::size_t i = 0; i < segs; ++i) {
         std::size_t j = (i + 1) % n;
-        V2 di = normalised(a[i] - b[i]) * (kFringe / 2), dj = normalised(a[j] - b[j]) * (kFringe / 2);
-        std::vector<V2> q{a[i] + di, a[j] + dj, b[j] - dj, b[i] - di};
+        Point di = normalised(a[i] - b[i]) * (kFringe / 2), dj = normalised(a[j] - b[j]) * (kFringe / 2);
+        std::vector<Point> q{a[i] + di, a[j] + dj, b[j] - dj, b[i] - di};
         if (signedArea(q) < 0) std::reverse(q.begin(), q.end());
         quads.push_back(std::move(q));
     }

@@ -19,19 +19,16 @@ struct Affine {
     double scaleFactor() const { return std::sqrt(std::fabs(a * d - b * c)); }
 };
 
-struct V2 {
-    float x, y;
-};
-inline V2 operator+(V2 p, V2 q) { return {p.x + q.x, p.y + q.y}; }
-inline V2 operator-(V2 p, V2 q) { return {p.x - q.x, p.y - q.y}; }
-inline V2 operator*(V2 p, float s) { return {p.x * s, p.y * s}; }
-inline float cross(V2 p, V2 q) { return p.x * q.y - p.y * q.x; }
-inline V2 normalised(V2 p) {
-    float l = std::sqrt(p.x * p.x + p.y * p.y);
-    return l > 1e-6f ? V2{p.x / l, p.y / l} : V2{0, 0};
+inline Point operator+(Point p, Point q) { return {p.x + q.x, p.y + q.y}; }
+inline Point operator-(Point p, Point q) { return {p.x - q.x, p.y - q.y}; }
+inline Point operator*(Point p, double s) { return {p.x * s, p.y * s}; }
+inline double cross(Point p, Point q) { return p.x * q.y - p.y * q.x; }
+inline Point normalised(Point p) {
+    double l = std::sqrt(p.x * p.x + p.y * p.y);
+    return l > 1e-6 ? Point{p.x / l, p.y / l} : Point{0, 0};
 }
 
-constexpr float kFringe = 1.0f;  // output pixels of the antialiasing ramp
+constexpr double kFringe = 1.0;  // output pixels of the antialiasing ramp
 
 // Segments for a curve of radius r (local units) drawn at `scale` output pixels a unit, so the chord error
 // stays under a quarter pixel.
@@ -42,15 +39,15 @@ std::vector<Point> ellipseOutline(double cx, double cy, double rx, double ry, in
 // Point i of n along an arc of radius rad, clockwise from 12 o'clock.
 Point arcPoint(double cx, double cy, double rad, double startDeg, double sweepDeg, int i, int n);
 
-double signedArea(const std::vector<V2>& p);
+double signedArea(const std::vector<Point>& p);
 // p given counter-clockwise (positive area).
-bool isConvex(const std::vector<V2>& p);
+bool isConvex(const std::vector<Point>& p);
 // Ear clipping of a simple polygon given counter-clockwise; indices into pts, three a triangle.
-std::vector<int> triangulate(const std::vector<V2>& pts);
+std::vector<int> triangulate(const std::vector<Point>& pts);
 // The outline p (counter-clockwise in output pixels) moved out by d, corners mitred within a limit.
-std::vector<V2> outward(const std::vector<V2>& p, float d);
+std::vector<Point> outward(const std::vector<Point>& p, double d);
 // A band between two matching polylines (a stroke's two sides) as one quad a segment, each counter-clockwise
 // and grown by half a fringe across the band.
-std::vector<std::vector<V2>> bandQuads(const std::vector<V2>& a, const std::vector<V2>& b, bool closed);
+std::vector<std::vector<Point>> bandQuads(const std::vector<Point>& a, const std::vector<Point>& b, bool closed);
 
 }  // namespace morvane

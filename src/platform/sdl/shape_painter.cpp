@@ -9,9 +9,9 @@ namespace {
 
 constexpr int kShapeBandRows = 64;  // rows of a shape filled from its coverage at a time
 
-SDL_Vertex vert(V2 p, Color c, std::uint8_t alpha) {
+SDL_Vertex vert(Point p, Color c, std::uint8_t alpha) {
     SDL_Vertex v;
-    v.position = {p.x, p.y};
+    v.position = {float(p.x), float(p.y)};
     v.color = {c.r, c.g, c.b, alpha};
     v.tex_coord = {0, 0};
     return v;
@@ -102,48 +102,43 @@ bool ShapePainter::ensureShapeTexture(int w, int h) {
     return false;
 }
 
-void ShapePainter::solid(V2 a, V2 b, V2 c, Color col) {
+void ShapePainter::solid(Point a, Point b, Point c, Color col) {
     solids_.push_back(vert(a, col, 255));
     solids_.push_back(vert(b, col, 255));
     solids_.push_back(vert(c, col, 255));
 }
 
 // The ramp outside the edge p-q, opaque there and gone at pOut-qOut.
-void ShapePainter::fringe(V2 p, V2 q, V2 qOut, V2 pOut, Color c) {
+void ShapePainter::fringe(Point p, Point q, Point qOut, Point pOut, Color c) {
     verts_.insert(verts_.end(), {vert(p, c, 255), vert(q, c, 255), vert(qOut, c, 0)});
     verts_.insert(verts_.end(), {vert(p, c, 255), vert(qOut, c, 0), vert(pOut, c, 0)});
 }
 
 // The union of closed outlines (output pixels) in c, each pixel's alpha c's times the share covered;
 // false when it cannot be drawn this way.
-bool ShapePainter::fillCovered(const std::vector<std::vector<V2>>& outlines, Color c) {
+bool ShapePainter::fillCovered(const std::vector<std::vector<Point>>& outlines, Color c) {
     if (!coverageFills_) return false;
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (const std::vector<V2>& o : outlines)
-        for (V2 v : o) {
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (const std::vector<Point>& o : outlines)
+        for (Point v : o) {
             x0 = std::min(x0, v.x), y0 = std::min(y0, v.y);
             x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
         }
     if (!std::isfinite(x0 + y0 + x1 + y1)) return true;
     const int limW = limitW(), limH = limitH();
-    auto within = [](float v, int limit) { return std::clamp(v, 0.0f, float(limit)); };
+    auto within = [](double v, int limit) { return std::clamp(v, 0.0, double(limit)); };
     const int ix0 = int(std::floor(within(x0, limW))), iy0 = int(std::floor(within(y0, limH)));
     const int ix1 = int(std::ceil(within(x1, limW))), iy1 = int(std::ceil(within(y1, limH)));
     if (ix1 <= ix0 || iy1 <= iy0) return true;
     const int w = ix1 - ix0;
     // A band of rows at a time: the texture and the grid stay small however large the shape.
     if (!ensureShapeTexture(w, std::min(iy1 - iy0, kShapeBandRows))) return false;
-    std::vector<GridPoint> local;
     coverageRow_.resize(std::size_t(w));
     const std::uint32_t rgb = (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
     for (int top = iy0; top < iy1; top += kShapeBandRows) {
         const int h = std::min(kShapeBandRows, iy1 - top);
-        grid_.reset(w, h);
-        for (const std::vector<V2>& o : outlines) {
-            local.clear();
-            for (V2 v : o) local.push_back({v.x - float(ix0), v.y - float(top)});
-            grid_.add(local);
-        }
+        grid_.reset(w, h, ix0, top);
+        for (const std::vector<Point>& o : outlines) grid_.add(o);
         SDL_Rect src{0, 0, w, h};
         void* pixels = nullptr;
         int pitch = 0;
@@ -167,7 +162,7 @@ bool ShapePainter::fillCovered(const std::vector<std::vector<V2>>& outlines, Col
     return true;
 }
 
-void ShapePainter::fillOutline(std::vector<V2> p, Color c) {
+void ShapePainter::fillOutline(std::vector<Point> p, Color c) {
     if (p.size() < 3 || c.a == 0) return;
     double area = signedArea(p);
     if (std::fabs(area) < 1e-4) return;
@@ -179,15 +174,15 @@ void ShapePainter::fillOutline(std::vector<V2> p, Color c) {
     const std::size_t n = p.size();
     if (isConvex(p)) {
         // A fan from the centroid keeps triangles fat, which the software rasteriser prefers.
-        V2 mid{0, 0};
-        for (V2 q : p) mid = mid + q;
+        Point mid{0, 0};
+        for (Point q : p) mid = mid + q;
         mid = mid * (1.0f / float(n));
         for (std::size_t i = 0; i < n; ++i) solid(mid, p[i], p[(i + 1) % n], c);
     } else {
         std::vector<int> t = triangulate(p);
         for (std::size_t i = 0; i + 2 < t.size(); i += 3) solid(p[t[i]], p[t[i + 1]], p[t[i + 2]], c);
     }
-    std::vector<V2> outer = outward(p, kFringe);
+    std::vector<Point> outer = outward(p, kFringe);
     for (std::size_t i = 0; i < n; ++i) {
         std::size_t j = (i + 1) % n;
         fringe(p[i], p[j], outer[j], outer[i], c);
@@ -195,7 +190,7 @@ void ShapePainter::fillOutline(std::vector<V2> p, Color c) {
     flush(alpha);
 }
 
-void ShapePainter::fillBand(const std::vector<V2>& a, const std::vector<V2>& b, bool closed, Color c) {
+void ShapePainter::fillBand(const std::vector<Point>& a, const std::vector<Point>& b, bool closed, Color c) {
     std::size_t n = std::min(a.size(), b.size());
     if (n < 2 || c.a == 0) return;
     // Each segment's quad on its own, the same way round: where they overlap at a bend it counts once.
@@ -203,9 +198,9 @@ void ShapePainter::fillBand(const std::vector<V2>& a, const std::vector<V2>& b, 
     std::uint8_t alpha = c.a;
     c.a = 255;
     std::size_t segs = closed ? n : n - 1;
-    std::vector<V2> ao(n), bo(n);
+    std::vector<Point> ao(n), bo(n);
     for (std::size_t i = 0; i < n; ++i) {
-        V2 dir = normalised(a[i] - b[i]);
+        Point dir = normalised(a[i] - b[i]);
         ao[i] = a[i] + dir * kFringe;
         bo[i] = b[i] - dir * kFringe;
     }
@@ -223,22 +218,18 @@ void ShapePainter::strokeText(const StrokeText& text, double left, double y, con
     if (c.a == 0) return;
     std::uint8_t alpha = c.a;
     c.a = 255;
-    auto dev = [&](double px, double py) {
-        Point q = t.apply(px, py);
-        return V2{float(q.x), float(q.y)};
-    };
-    float half = std::max(0.5f, float(text.strokeWidth * t.scaleFactor() / 2));
+    double half = std::max(0.5, text.strokeWidth * t.scaleFactor() / 2);
     for (const std::vector<Point>& line : text.strokes)
         for (std::size_t i = 0; i < line.size(); ++i) {
             // A lone point is a dot; every segment gets square ends that cover the joints.
-            V2 p = dev(left + line[i].x, y + line[i].y);
-            V2 q = i + 1 < line.size() ? dev(left + line[i + 1].x, y + line[i + 1].y) : p;
+            Point p = t.apply(left + line[i].x, y + line[i].y);
+            Point q = i + 1 < line.size() ? t.apply(left + line[i + 1].x, y + line[i + 1].y) : p;
             if (i + 1 == line.size() && line.size() > 1) break;
-            V2 d = normalised(q - p);
+            Point d = normalised(q - p);
             if (d.x == 0 && d.y == 0) d = {1, 0};
-            V2 n{-d.y, d.x};
-            V2 a0 = p - d * half + n * half, a1 = q + d * half + n * half;
-            V2 b0 = p - d * half - n * half, b1 = q + d * half - n * half;
+            Point n{-d.y, d.x};
+            Point a0 = p - d * half + n * half, a1 = q + d * half + n * half;
+            Point b0 = p - d * half - n * half, b1 = q + d * half - n * half;
             solid(a0, a1, b1, c);
             solid(a0, b1, b0, c);
             fringe(a0, a1, a1 + n * kFringe, a0 + n * kFringe, c);

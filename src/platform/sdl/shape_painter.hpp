@@ -28,9 +28,9 @@ public:
     void setArea(Area a) { area_ = a; }
 
     // A closed outline in output pixels, filled, with an outward alpha ramp.
-    void fillOutline(std::vector<V2> p, Color c);
+    void fillOutline(std::vector<Point> p, Color c);
     // A band between two matching polylines in output pixels (strokes), ramped on both long edges.
-    void fillBand(const std::vector<V2>& a, const std::vector<V2>& b, bool closed, Color c);
+    void fillBand(const std::vector<Point>& a, const std::vector<Point>& b, bool closed, Color c);
     // The built-in face's strokes through t, in one batch so a translucent text blends once where strokes cross.
     void strokeText(const StrokeText& text, double left, double y, const Affine& t, Color c);
 
@@ -39,9 +39,9 @@ private:
     void flush(std::uint8_t alpha);
     bool ensureScratch();
     bool ensureShapeTexture(int w, int h);
-    bool fillCovered(const std::vector<std::vector<V2>>& outlines, Color c);
-    void solid(V2 a, V2 b, V2 c, Color col);
-    void fringe(V2 p, V2 q, V2 qOut, V2 pOut, Color c);
+    bool fillCovered(const std::vector<std::vector<Point>>& outlines, Color c);
+    void solid(Point a, Point b, Point c, Color col);
+    void fringe(Point p, Point q, Point qOut, Point pOut, Color c);
     int limitW() const { return area_.w ? area_.w : outW_; }
     int limitH() const { return area_.h ? area_.h : outH_; }
 
