@@ -83,24 +83,6 @@ protected:
     void TearDown() override { SDL_Quit(); }
 };
 
-TEST_F(SoundBankTest, PlaysEveryKindOfRequestWithoutFailing) {
-    DeviceSoundBank bank(assets::soundSource());
-    EXPECT_TRUE(bank.open());
-    // The music is made as it plays: it starts at once, before any short sound is made.
-    bank.play("djtrack", 0, kForever);
-    EXPECT_EQ(bank.playing(), 1u);
-    pollUntilComplete(bank);
-    ASSERT_TRUE(bank.complete());
-    // Unknown names, offsets past the end, many overlapping plays.
-    for (int i = 0; i < 80; ++i) bank.play("click", 0, 0);
-    bank.play("djtrack", 1e9, 1);
-    bank.play("start", 120, 2);
-    bank.play("no-such-sound", 0, 0);
-    EXPECT_GE(bank.playing(), 2u);
-    bank.stopAll();
-    EXPECT_EQ(bank.playing(), 0u);
-}
-
 TEST_F(SoundBankTest, PlaysBeforeTheDeviceOpensStartWhenItDoes) {
     double now = 0;
     DeviceSoundBank bank(assets::soundSource(), [&] { return now; }, false);
@@ -282,6 +264,62 @@ struct HeldSource {
         cv.notify_all();
     }
 };
+
+// A silent stream with passes of a minute.
+class Silence final : public PcmStream {
+public:
+    explicit Silence(int rate) : rate_(rate) {}
+    int rate() const override { return rate_; }
+    std::size_t passFrames() const override { return std::size_t(rate_) * 60; }
+    void read(float* out, std::size_t frames) override { std::fill(out, out + 2 * frames, 0.0f); }
+
+private:
+    int rate_;
+};
+
+TEST_F(SoundBankTest, EachRequestStartsTheOnePlayItAsksForOrNone) {
+    HeldSource held;
+    // A minute long each, so that nothing ends while the test looks, however loaded the machine.
+    SoundSource source = held.source({{"tone", 60000}});
+    source.streamed = {"music"};
+    source.stream = [](const std::string&, int rate) { return std::make_unique<Silence>(rate); };
+    DeviceSoundBank bank(source);
+    ASSERT_TRUE(bank.open());
+    // The music is made as it plays: it starts at once, while the sounds made ahead are not there yet.
+    bank.play("music", 0, kForever);
+    EXPECT_FALSE(bank.complete());
+    EXPECT_EQ(bank.playing(), 1u);
+    held.release();
+    pollUntilComplete(bank);
+    ASSERT_TRUE(bank.complete());
+    struct Case {
+        const char* what;
+        const char* asset;
+        double fromMs;
+        std::int32_t loops;
+        std::size_t plays;  // how many it starts
+    };
+    const Case cases[] = {
+        {"a sound from its start", "tone", 0, 0, 1},
+        {"the same sound again, over the first", "tone", 0, 0, 1},
+        {"a sound from part-way in", "tone", 30000, 0, 1},
+        {"a sound from before its start: from its start", "tone", -500, 0, 1},
+        {"a sound repeated: one play that repeats", "tone", 0, 3, 1},
+        {"a sound from its end", "tone", 60000, 0, 0},
+        {"a sound from past its end, repeated", "tone", 90000, 2, 0},
+        {"the music once, from part-way in", "music", 5000, 1, 1},
+        {"the music once, from past its end", "music", 1e9, 1, 0},
+        {"the music for good, from far on", "music", 1e9, kForever, 1},
+        {"a name the bank does not know", "no-such-sound", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = bank.playing();
+        bank.play(c.asset, c.fromMs, c.loops);
+        EXPECT_EQ(bank.playing(), before + c.plays) << c.what;
+    }
+    bank.stopAll();
+    EXPECT_EQ(bank.playing(), 0u);
+}
 
 TEST_F(SoundBankTest, PlaysAskedForBeforeTheirSoundExistStartLate) {
     HeldSource held;
