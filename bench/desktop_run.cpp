@@ -22,6 +22,7 @@
 
 #include "assets/sounds.hpp"
 #include "platform/display_digest.hpp"
+#include "platform/sdl/allocator.hpp"
 #include "platform/sdl/canvas.hpp"
 #include "platform/sdl/fonts.hpp"
 #include "platform/sdl/letterbox.hpp"

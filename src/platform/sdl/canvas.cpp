@@ -7,10 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
+#include "platform/sdl/allocator.hpp"
 #include "platform/sdl/fonts_fallback.hpp"
 #include "platform/sdl/outline.hpp"
 #include "platform/sdl/picture_cache.hpp"
@@ -123,10 +120,7 @@ void SdlCanvas::beginFrame(double offsetX, double offsetY, double scale) {
     }
     m.pictureScale = scale;
     m.pictures.forgetAhead();  // what is not drawn yet is drawn when asked for
-#ifdef __GLIBC__
-    // What dropped pictures freed goes back to the system, not only to the heap's free lists.
-    if (released) malloc_trim(0);
-#endif
+    if (released) returnFreedMemory();
 }
 
 void SdlCanvas::setImage(const std::string& key, SDL_Surface* surface) {

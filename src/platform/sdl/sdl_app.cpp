@@ -3,9 +3,6 @@
 #include "platform/sdl/sdl_app.hpp"
 
 #include <SDL.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <chrono>
 #include <cmath>
@@ -18,6 +15,7 @@
 
 #include "platform/descriptor.hpp"
 #include "platform/display_digest.hpp"
+#include "platform/sdl/allocator.hpp"
 #include "platform/sdl/canvas.hpp"
 #include "platform/sdl/fonts.hpp"
 #include "platform/sdl/curl_network.hpp"
@@ -398,13 +396,6 @@ int DesktopGame::run() {
 }
 
 }  // namespace
-
-void tuneAllocator() {
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
-#endif
-}
 
 int runDesktopGame(const DesktopOptions& options) {
     tuneAllocator();

@@ -17,10 +17,6 @@ struct DesktopOptions {
     SoundSource sounds;                     // what the sound bank plays
 };
 
-// Large blocks (pictures, pixel buffers) straight from the system and back to it when freed, so a screen's
-// pictures leave no hole in the heap once they are dropped. runDesktopGame calls it first.
-void tuneAllocator();
-
 // Runs the game until it exits or its window is closed; the process's exit status.
 int runDesktopGame(const DesktopOptions& options);
 
