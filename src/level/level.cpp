@@ -252,15 +252,15 @@ void Level::handleActivate2() {
 
 void Level::writeShuffleListing() {
     DebugLog& log = *stage().services().log;
-    log.line("figurosisrinktos:  " + joined(FigurosIsrinktos));
-    log.line("figurosisrinktos2:  " + joined(FigurosIsrinktos2));
-    log.line("ss:  " + std::to_string(ss));
+    log.listing("figurosisrinktos:  " + joined(FigurosIsrinktos));
+    log.listing("figurosisrinktos2:  " + joined(FigurosIsrinktos2));
+    log.listing("ss:  " + std::to_string(ss));
 }
 
 void Level::writeNoMatchLines(int k) {
     DebugLog& log = *stage().services().log;
-    log.line("ne:  " + formatNumber(f[k - 1]->x()));
-    log.line("ne:  " + formatNumber(f[k - 1]->y()));
+    log.listing("ne:  " + formatNumber(f[k - 1]->x()));
+    log.listing("ne:  " + formatNumber(f[k - 1]->y()));
 }
 
 }  // namespace morvane

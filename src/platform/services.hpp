@@ -81,6 +81,9 @@ class DebugLog {
 public:
     virtual ~DebugLog() = default;
     virtual void line(const std::string& text) = 0;
+    // A line of a level's debug listings (shuffle listing, no-match lines): a log line like any other, which a
+    // scenario not about the listings can leave out of its trace.
+    virtual void listing(const std::string& text) { line(text); }
 };
 
 // Everything a backend hands the stage.

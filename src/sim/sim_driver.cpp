@@ -65,6 +65,11 @@ Point centreOf(const Clip& c) {
 }
 
 
+Services withLog(Services s, DebugLog& log) {
+    s.log = &log;
+    return s;
+}
+
 const std::pair<const char*, Key> kHardwareKeys[] = {
     {"back", Key::Back}, {"menu", Key::Menu}, {"search", Key::Search}, {"other", Key::Other}};
 
@@ -147,6 +152,12 @@ const std::vector<SimCommand>& SimDriver::commands() {
         {K::Command, "release", "URL", "the held GETs of URL end at the next delivery point",
          [](SimDriver& d, SimLine& l) {
              if (std::string url = d.needUrl(l); !url.empty()) d.platform_.release(url);
+         }},
+        {K::Command, "listings", "off|on", "leave the levels' debug listings out of the trace from here on, or not",
+         [](SimDriver& d, SimLine& l) {
+             std::string v = l.next();
+             if (v != "off" && v != "on") return d.error("listings needs off or on, not " + (v.empty() ? "nothing" : v));
+             d.log_.listings = v == "on";
          }},
         {K::Command, "query", "WHAT", "prints = WHAT VALUE, for one of the queries below",
          [](SimDriver& d, SimLine& l) { d.query(l.rest()); }},
@@ -257,7 +268,7 @@ std::string SimDriver::help() {
 SimDriver::SimDriver(SimOptions opts, std::function<void(const std::string&)> out)
     : opts_(std::move(opts)),
       platform_(opts_.seed, trace_, opts_.descriptor),
-      stage_(std::make_unique<Stage>(platform_.services())),
+      stage_(std::make_unique<Stage>(withLog(platform_.services(), log_))),
       editor_(stage_->textInput()) {
     trace_.sink = std::move(out);
     platform_.attach(*stage_);

@@ -81,9 +81,24 @@ private:
     void deliver();
     std::string resolveUrl(const std::string& url) const;
 
+    // The debug log on its way to the trace: the levels' listings pass only while they are on.
+    class Log final : public DebugLog {
+    public:
+        explicit Log(DebugLog& to) : to_(to) {}
+        void line(const std::string& text) override { to_.line(text); }
+        void listing(const std::string& text) override {
+            if (listings) to_.line(text);
+        }
+        bool listings = true;
+
+    private:
+        DebugLog& to_;
+    };
+
     SimOptions opts_;
     Trace trace_;
     HeadlessPlatform platform_;
+    Log log_{platform_};
     std::unique_ptr<Stage> stage_;
     kambariai_1* flow_ = nullptr;
     TextInputModel& editor_;  // the stage's: the same editing as the desktop's keyboard
