@@ -9,6 +9,7 @@
 #include "platform/headless/headless.hpp"
 #include "platform/links.hpp"
 #include "platform/links_file.hpp"
+#include "platform/xml.hpp"
 
 namespace morvane {
 namespace {
@@ -37,10 +38,14 @@ TEST(LinksFile, ReadsNumberedEntriesByTheirRules) {
         {"leading zeros are another name", "<r><KORVA_TV_LINKS><link01 id='x'>c</link01></KORVA_TV_LINKS></r>", 1, "", ""},
         {"beyond the entries asked for", "<r><KORVA_TV_LINKS><link17 id='x'>c</link17></KORVA_TV_LINKS></r>", 17, "", ""},
         {"entities normalised", "<r><KORVA_TV_LINKS><link1 id='a&amp;b'>x&lt;y</link1></KORVA_TV_LINKS></r>", 1, "a&b", "x<y"},
-        {"declared entities are not expanded",
+        {"declared entities are expanded",
          "<!DOCTYPE r [<!ENTITY a 'aaaa'><!ENTITY b '&a;&a;'>]><r><KORVA_TV_LINKS><link1 id='&b;'>&b;</link1>"
          "</KORVA_TV_LINKS></r>",
-         1, "&b;", "&b;"},
+         1, "aaaaaaaa", "aaaaaaaa"},
+        {"character references and CDATA", "<r><KORVA_TV_LINKS><link1 id='&#x41;&#66;'><![CDATA[<C>]]></link1>"
+         "</KORVA_TV_LINKS></r>", 1, "AB", "<C>"},
+        {"attribute white space normalised", "<r><KORVA_TV_LINKS><link1 id='a\tb\nc'/></KORVA_TV_LINKS></r>", 1,
+         "a b c", ""},
         {"no markup", "just text", 1, "", ""},
         {"empty body", "", 1, "", ""},
     };
@@ -54,10 +59,70 @@ TEST(LinksFile, ReadsNumberedEntriesByTheirRules) {
     EXPECT_EQ(LinksFile{}.elementText(3), "") << "the empty document";
 }
 
-TEST(LinksFile, BrokenMarkupIsRejected) {
-    for (const char* body : {"<r><KORVA_TV_LINKS><link1>c</link1>", "<r></x>", "<a/><b/>", "\xff\xfe<"})
-        EXPECT_FALSE(readLinksFile(body, 16)) << body;
-    // Deep nesting is read without recursion: a hostile file cannot exhaust the stack.
+// Nested entities that would expand to gigabytes, and one big entity used many times.
+std::string laughs() {
+    std::string dtd = "<!DOCTYPE r [<!ENTITY l0 'lol'>";
+    for (int i = 1; i <= 9; ++i) {
+        dtd += "<!ENTITY l" + std::to_string(i) + " '";
+        for (int k = 0; k < 10; ++k) dtd += "&l" + std::to_string(i - 1) + ";";
+        dtd += "'>";
+    }
+    return dtd + "]><r><KORVA_TV_LINKS><link1 id='&l9;'>&l9;</link1></KORVA_TV_LINKS></r>";
+}
+std::string quadratic() {
+    std::string body = "<!DOCTYPE r [<!ENTITY x '" + std::string(10000, 'x') + "'>]><r>";
+    for (int i = 0; i < 1000; ++i) body += "&x;";
+    return body + "</r>";
+}
+// Each expansion small, so only the cap on all text stops it.
+std::string pastTheTextCap() {
+    std::string body = "<!DOCTYPE r [<!ENTITY x '" + std::string(20, 'x') + "'>]><r>";
+    for (std::size_t n = 0; n * 20 <= XmlDocument::kMostExpandedBytes; ++n) body += "&x;";
+    return body + "</r>";
+}
+
+// Both remote files and the descriptor are read as XML 1.0 says: what is not well-formed is rejected.
+TEST(RemoteXml, EachBodyIsReadOrRejectedAsXmlSays) {
+    const std::string ok = "<r><KORVA_TV_LINKS><link1 id='x'>c</link1></KORVA_TV_LINKS></r>";
+    const struct {
+        const char* what;
+        std::string body;
+        bool rejected;
+    } cases[] = {
+        {"a plain file", ok, false},
+        {"an empty body: an empty document", "", false},
+        {"no markup at all: an empty document", "just text, no tags", false},
+        {"declaration, comments and instructions around the element", "<?xml version='1.0'?><!--a--><?p x?>" + ok + "<!--b-->", false},
+        {"an internal entity", "<!DOCTYPE r [<!ENTITY g 'Gold'>]><r a='&g;'>&g;</r>", false},
+        {"a duplicate attribute", "<r a='1' a='2'/>", true},
+        {"a bare ampersand", "<r>Gold & Gems</r>", true},
+        {"'<' inside an attribute value", "<r a='<'/>", true},
+        {"text after the root element", ok + "trailing", true},
+        {"a second root element", "<a/><b/>", true},
+        {"an undeclared entity", "<r>&g;</r>", true},
+        {"a reference to character 0", "<r>&#0;</r>", true},
+        {"a control character that XML does not allow", "<r>\x01</r>", true},
+        {"only a comment", "<!-- nothing else -->", true},
+        {"only a declaration", "<?xml version='1.0' encoding='UTF-8'?>", true},
+        {"only a document type", "<!DOCTYPE r>", true},
+        {"an unclosed element", "<r><KORVA_TV_LINKS><link1>c</link1>", true},
+        {"mismatched tags", "<r></x>", true},
+        {"bytes that are not UTF-8", "<r>\xff</r>", true},
+        {"a byte order mark of another encoding", "\xff\xfe<", true},
+        {"an external entity, never loaded", "<!DOCTYPE r [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><r>&e;</r>", true},
+        {"an entity of an external DTD that is never read", "<!DOCTYPE r SYSTEM 'https://x.example/d.dtd'><r>&e;</r>", true},
+        {"nested entity expansion", laughs(), true},
+        {"one big entity used many times", quadratic(), true},
+        {"entities expanding past the cap on all text", pastTheTextCap(), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(!XmlDocument::parse(c.body), c.rejected) << c.what;
+        EXPECT_EQ(!readLinksFile(c.body, 16), c.rejected) << c.what;
+    }
+}
+
+TEST(RemoteXml, DeepNestingIsReadWithoutRecursion) {
+    // A hostile file cannot exhaust the stack.
     std::string deep = "<r><KORVA_TV_LINKS><link1 id='x'>";
     for (int i = 0; i < 200000; ++i) deep += "<a>";
     EXPECT_FALSE(readLinksFile(deep, 16));

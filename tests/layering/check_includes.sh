@@ -21,7 +21,7 @@ declare -A uses=(
 )
 # Headers beyond the standard library each part may take: "*" is anything.
 declare -A outside=(
-  [platform]="pugixml.hpp"
+  [platform]="expat.h"
   [sdl]="*"
   [app]="*"
 )
