@@ -1,6 +1,7 @@
 // The prize list over the real client against a real HTTPS server on 127.0.0.1, with a test CA made here:
 // good, failing, redirecting, oversized, stalled and malformed answers each end with the document the
-// game's rules give, one diagnostic line per failed download, and the game still running.
+// game's rules give, one diagnostic line per failed download, and the game still running; and the GET
+// itself, as the server saw it.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -9,18 +10,19 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "build_settings.hpp"
+#include "loopback_http.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/sdl/curl_network.hpp"
 #include "platform/stage.hpp"
@@ -97,86 +99,46 @@ struct ServerIdentity {
     explicit ServerIdentity(const Authority& ca) { makeCert(cert, key, "127.0.0.1", &ca.cert, ca.key, 2); }
 };
 
-// ---- A loopback HTTPS server answering from a table of paths.
-
-struct Reply {
-    std::string head;  // status line and headers
-    std::string body;
-    enum Kind { Sized, Unsized, Stalls } kind = Sized;
-};
+// ---- The loopback server over TLS, with a server identity.
 
 class TlsServer {
 public:
-    TlsServer(const ServerIdentity& id, std::map<std::string, Reply> routes) : routes_(std::move(routes)) {
-        ctx_ = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_use_certificate(ctx_, id.cert.x);
-        SSL_CTX_use_PrivateKey(ctx_, id.key.p);
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(fd_, 16);
-        socklen_t len = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] { serve(); });
-    }
-    ~TlsServer() {
-        stop_ = true;
-        shutdown(fd_, SHUT_RDWR);
-        close(fd_);
-        thread_.join();
-        for (auto& t : workers_) t.join();
-        SSL_CTX_free(ctx_);
-    }
-    int port() const { return port_; }
+    using Reply = test::LoopbackHttp::Reply;
+    TlsServer(const ServerIdentity& id, std::map<std::string, Reply> routes)
+        : ctx_(id), http_(std::move(routes), [this](int fd) { return open(fd); }) {}
     std::string url(const std::string& path, const std::string& host = "127.0.0.1") const {
-        return "https://" + host + ":" + std::to_string(port_) + path;
+        return "https://" + host + ":" + std::to_string(http_.port()) + path;
     }
+    std::vector<std::string> requests() const { return http_.requests(); }
 
 private:
-    void serve() {
-        for (;;) {
-            int c = accept(fd_, nullptr, nullptr);
-            if (c < 0) return;
-            timeval tv{5, 0};  // a client that never speaks cannot hold a worker for good
-            setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-            workers_.emplace_back([this, c] { answer(c); });
+    struct Context {
+        SSL_CTX* p = SSL_CTX_new(TLS_server_method());
+        explicit Context(const ServerIdentity& id) {
+            SSL_CTX_use_certificate(p, id.cert.x);
+            SSL_CTX_use_PrivateKey(p, id.key.p);
         }
-    }
-    void answer(int c) {
-        SSL* s = SSL_new(ctx_);
-        SSL_set_fd(s, c);
-        if (SSL_accept(s) == 1) {
-            std::string req;
-            char buf[4096];
-            while (req.find("\r\n\r\n") == std::string::npos) {
-                int n = SSL_read(s, buf, sizeof buf);
-                if (n <= 0) break;
-                req.append(buf, std::size_t(n));
-            }
-            std::string path = req.size() > 4 ? req.substr(4, req.find(' ', 4) - 4) : "";
-            auto it = routes_.find(path);
-            Reply r = it != routes_.end() ? it->second : Reply{"HTTP/1.1 404 Not Found", "gone"};
-            std::string out = r.head + "\r\n";
-            if (r.kind == Reply::Sized) out += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
-            if (r.kind == Reply::Stalls) out += "Content-Length: " + std::to_string(r.body.size() + 100) + "\r\n";
-            out += "Connection: close\r\n\r\n" + r.body;
-            SSL_write(s, out.data(), int(out.size()));
-            while (r.kind == Reply::Stalls && !stop_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ~Context() { SSL_CTX_free(p); }
+    };
+    struct Tls : test::LoopbackHttp::Connection {
+        SSL* s;
+        explicit Tls(SSL* ssl) : s(ssl) {}
+        ~Tls() override {
             SSL_shutdown(s);
+            SSL_free(s);
         }
+        long read(char* buf, std::size_t n) override { return SSL_read(s, buf, int(n)); }
+        void write(const std::string& b) override { SSL_write(s, b.data(), int(b.size())); }
+    };
+    std::unique_ptr<test::LoopbackHttp::Connection> open(int fd) {
+        SSL* s = SSL_new(ctx_.p);
+        SSL_set_fd(s, fd);
+        if (SSL_accept(s) == 1) return std::make_unique<Tls>(s);
         SSL_free(s);
-        close(c);
+        return nullptr;
     }
-    std::map<std::string, Reply> routes_;
-    SSL_CTX* ctx_ = nullptr;
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-    std::vector<std::thread> workers_;
+    Context ctx_;  // outlives the server's workers
+    test::LoopbackHttp http_;
 };
 
 // ---- The game on the headless services, but with the real network.
@@ -266,8 +228,8 @@ TEST(HttpsPrizeFile, EveryAnswerEndsAsTheRulesSayAndTheGameRuns) {
                            {"/loop", {"HTTP/1.1 302 Found\r\nLocation: /loop", ""}},
                            {"/to-http", {"HTTP/1.1 301 Moved Permanently\r\nLocation: " + plainHttp, ""}},
                            {"/big", {"HTTP/1.1 200 OK", big}},
-                           {"/big-unsized", {"HTTP/1.1 200 OK", big, Reply::Unsized}},
-                           {"/stalls", {"HTTP/1.1 200 OK", "<prizes>", Reply::Stalls}},
+                           {"/big-unsized", {"HTTP/1.1 200 OK", big, false, false}},
+                           {"/stalls", {"HTTP/1.1 200 OK", "<prizes>", true}},
                        });
     TlsServer untrusted(strangerId, {{"/prizes.xml", {"HTTP/1.1 200 OK", kFile}}});
     // A bound port that does not listen refuses every connection.
@@ -329,6 +291,29 @@ TEST(HttpsPrizeFile, EveryAnswerEndsAsTheRulesSayAndTheGameRuns) {
     EXPECT_EQ(game.flow.myXML.elementText(16), "") << "the empty document stands last";
     EXPECT_FALSE(game.curl.busy());
     close(closedFd);
+}
+
+// The GET of the prize file carries no header of the game's own: what HTTP needs (Host) and libcurl's own
+// Accept, nothing that names the game.
+TEST(HttpsPrizeFile, TheGetCarriesNoHeaderOfTheGamesOwn) {
+    Authority ca("Morvane Test CA");
+    ServerIdentity id(ca);
+    TlsServer server(id, {{"/prizes.xml", {"HTTP/1.1 200 OK", kFile}}});
+    TempFile caFile(ca.cert.pem());
+    NetworkLimits limits;
+    limits.caFile = caFile.path.string();
+    Game game(limits);
+    game.enterPrizeListFrom(server.url("/prizes.xml"));
+    ASSERT_EQ(game.flow.myXML.displayText(1), "Gold Gem");
+    std::vector<std::string> requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    std::istringstream head(requests[0]);
+    std::string line;
+    std::getline(head, line);
+    EXPECT_EQ(line, "GET /prizes.xml HTTP/1.1\r");
+    std::set<std::string> names;
+    while (std::getline(head, line)) names.insert(line.substr(0, line.find(':')));
+    EXPECT_EQ(names, (std::set<std::string>{"Host", "Accept"})) << requests[0];
 }
 
 }  // namespace

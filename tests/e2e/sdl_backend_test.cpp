@@ -745,10 +745,10 @@ TEST(Downloads, NothingIsToldAfterClose) {
     Result r;
     n.stage.fetchText(n.owner(), server.url("/ok"), n.into(r));
     n.net.close();
-    for (int i = 0; i < 50; ++i) {
-        n.stage.deliverDownloads();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    // The transfer runs to its end, the answer comes, and no one is told of it.
+    n.pollUntil([&] { return !n.net.busy(); });
+    EXPECT_FALSE(n.net.busy()) << "the transfer never ended";
+    EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_FALSE(r.done);
 }
 

@@ -76,7 +76,7 @@ void CurlNetwork::start(RequestId id, const std::string& url, FetchKind kind) {
     // froze for as long as a slow DNS answer took whenever a screen with downloads was left.
     curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
 #endif
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Morvane");
+    // No header of the game's own, not even a User-Agent: the request is the bare GET.
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->reason);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
@@ -154,8 +154,16 @@ void CurlNetwork::report(const std::string& url, const Download& d) const {
     if (!d.ok && diagnostic_) diagnostic_(plainLine("morvane: cannot download " + url + ": " + d.error, 2000));
 }
 
-void CurlNetwork::poll(std::vector<std::pair<RequestId, Download>>& ended) {
-    if (closed_) return;
+void CurlNetwork::close() {
+    closed_ = true;
+    imageSink_ = {};
+    diagnostic_ = {};
+}
+
+void CurlNetwork::poll(std::vector<std::pair<RequestId, Download>>& told) {
+    // After close the transfers still run to their end, and no one hears of them.
+    std::vector<std::pair<RequestId, Download>> dropped;
+    auto& ended = closed_ ? dropped : told;
     auto* multi = static_cast<CURLM*>(multi_);
     for (Refused& f : failed_) {
         report(f.url, f.d);

@@ -37,8 +37,8 @@ public:
     void cancel(RequestId id) override;
     void poll(std::vector<std::pair<RequestId, Download>>& ended) override;
     bool busy() const { return !transfers_.empty() || !failed_.empty() || decoder_.busy(); }
-    // After this nothing more is handed over (the game is ending).
-    void close() { closed_ = true; }
+    // After this nothing more is handed over (the game is ending); transfers in flight end unheard.
+    void close();
 
 private:
     struct Transfer;
