@@ -13,7 +13,7 @@ mkdir -p "$out"
 . "$(dirname "$0")/window_lib.sh"
 log=$out/$case_name.log
 shotfile=$out/$case_name.png
-fail() { echo "FAIL ($case_name): $*" >&2; echo "--- game log:" >&2; cat "$log" >&2; exit 1; }
+FAIL_WHAT=$case_name
 
 # Gold pixels where the main menu's title stands: the title is text, nothing else there is gold.
 title_pixels() {

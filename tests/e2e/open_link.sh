@@ -20,8 +20,6 @@ chmod +x "$browser"
 export BROWSER=$browser
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
 
-fail() { echo "FAIL: $*" >&2; echo "--- game log:" >&2; cat "$log" >&2; kill "$GAME_PID" 2>/dev/null || true; exit 1; }
-
 start_game "$log" || fail "no window"
 focus_in
 wait_screen 2 || fail "the intro did not end on the main menu"

@@ -10,8 +10,6 @@ mkdir -p "$out"
 . "$(dirname "$0")/window_lib.sh"
 log=$out/play_through.log
 
-fail() { echo "FAIL: $*" >&2; echo "--- game log:" >&2; cat "$log" >&2; kill "$GAME_PID" 2>/dev/null || true; exit 1; }
-
 start_game "$log" || fail "no window"
 focus_in
 # A focus round trip must neither crash nor start a second copy of the music.

@@ -11,7 +11,6 @@ mkdir -p "$out"
 . "$(dirname "$0")/window_lib.sh"
 log=$out/quiet_and_silent_$driver.log
 
-fail() { echo "FAIL: $*" >&2; echo "--- game log:" >&2; cat "$log" >&2; kill "$GAME_PID" 2>/dev/null || true; exit 1; }
 if [ "$driver" = alsa ] && compgen -G '/dev/snd/pcm*' >/dev/null; then
   echo "skipped: this machine has a sound card"
   exit 77

@@ -3,6 +3,15 @@
 # WAIT_LIMIT seconds (default 60: CI runs the window tests beside the rest of the suite on a loaded machine).
 WAIT_LIMIT=${WAIT_LIMIT:-60}
 
+# Ends a test: what failed ($FAIL_WHAT names the case, when set), then the game's log; stops the game.
+fail() {
+  echo "FAIL${FAIL_WHAT:+ ($FAIL_WHAT)}: $*" >&2
+  echo "--- game log:" >&2
+  cat "${GAME_LOG:-/dev/null}" >&2
+  [ -z "${GAME_PID:-}" ] || kill "$GAME_PID" 2>/dev/null || true
+  exit 1
+}
+
 # Starts the game with its stderr into $1 and waits for its window. GAME_ARGS, when set (even empty),
 # replaces the default argument --verbose, whose lines the waits below read. SDL may replace its first
 # window while it sets up the renderer, so the window is looked up only once the game has said READY_LINE
@@ -11,6 +20,8 @@ start_game() {
   GAME_LOG=$1
   local args
   read -r -a args <<<"${GAME_ARGS---verbose}"
+  GAME_VERBOSE=0
+  for a in "${args[@]}"; do [ "$a" = --verbose ] && GAME_VERBOSE=1; done
   : >"$GAME_LOG"
   SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-software} \
     ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$GAME" "${args[@]}" 2>"$GAME_LOG" &
@@ -52,9 +63,28 @@ wait_match() { wait_grep -E "$1" "${2:-1}"; }
 # Waits until screen $1 has been entered ${2:-1} times.
 wait_screen() { wait_line "morvane: screen $1" "${2:-1}"; }
 
-# Focus-in as a window manager would give it (Xvfb has none).
-focus_in() { xdotool windowmap --sync "$WID"; xdotool windowfocus --sync "$WID"; }
-focus_out() { xdotool windowunmap --sync "$WID"; }
+# Waits until the game has taken the focus ($1 activated) or lost it ($1 deactivated): under --verbose the game
+# says so; without it only the X focus can be watched.
+wait_focus() {
+  local end=$((SECONDS + WAIT_LIMIT)) last
+  while [ $SECONDS -lt $end ]; do
+    if [ "$GAME_VERBOSE" = 1 ]; then
+      last=$(grep -xE 'morvane: (activated|deactivated)' "$GAME_LOG" | tail -n1 || true)
+      [ "$last" = "morvane: $1" ] && return 0
+    elif [ "$1" = deactivated ] || [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$WID" ]; then
+      return 0
+    fi
+    kill -0 "$GAME_PID" 2>/dev/null || { echo "the game ended before it was $1" >&2; return 1; }
+    sleep 0.02
+  done
+  echo "the game was not $1 after $WAIT_LIMIT s" >&2
+  return 1
+}
+
+# Focus-in as a window manager would give it (Xvfb has none), and focus-out; each waits until the game has it.
+give_focus() { xdotool windowmap --sync "$WID"; xdotool windowfocus --sync "$WID"; }
+focus_in() { give_focus; wait_focus activated || fail "the game did not take the focus"; }
+focus_out() { xdotool windowunmap --sync "$WID"; wait_focus deactivated || fail "the game did not lose the focus"; }
 
 # A left click at stage coordinates: the window opens at 800x480, one window pixel a stage pixel.
 click_at() { xdotool mousemove --window "$WID" "$1" "$2" click 1; }

@@ -209,6 +209,7 @@ void DesktopGame::afterFirstFrame() {
 void DesktopGame::setActive(bool active) {
     if (active == active_) return;
     active_ = active;
+    diagnose(active ? "activated" : "deactivated");
     stage_->deliverNotice(active ? Notice::Activate : Notice::Deactivate);
 }
 
@@ -413,6 +414,8 @@ int runDesktopGame(const DesktopOptions& options) {
     // The font is looked up while the window and renderer are made; the first frame's art needs no text.
     std::future<std::string> font = std::async(std::launch::async, [] { return findFont(); });
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // X11 drops a press that comes within 10 ms of the focus otherwise: the click that brings the window back.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     std::unique_ptr<SDL_Window, SdlDeleter> window(SDL_CreateWindow(
         "Morvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(Letterbox::kStageW), int(Letterbox::kStageH),
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
