@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless.hpp"
+#include "png_fixture.hpp"
 #include "platform/stage.hpp"
 
 namespace morvane {
@@ -79,13 +80,6 @@ TEST_F(Net, CancelIsFinalAndOnlyTheLatestRequestCanBeKept) {
     EXPECT_FALSE(stage.fetching(b));
 }
 
-// The first bytes of a PNG declaring w x h; the headless network reads no further.
-std::string pngHeader(std::uint32_t w, std::uint32_t h) {
-    std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (std::uint32_t v : {w, h})
-        for (int shift = 24; shift >= 0; shift -= 8) s += char((v >> shift) & 0xff);
-    return s + std::string("\x08\x06\0\0\0", 5);
-}
 
 TEST_F(Net, ImagesCarryTheKeyTheyAreDrawnByAndTheirSize) {
     struct Case {
@@ -93,12 +87,12 @@ TEST_F(Net, ImagesCarryTheKeyTheyAreDrawnByAndTheirSize) {
         bool loads;
     };
     const Case cases[] = {
-        {pngHeader(300, 120), true},
-        {pngHeader(4096, 4096), true},
+        {test::pngHeader(300, 120), true},
+        {test::pngHeader(4096, 4096), true},
         {"png bytes", false},
-        {pngHeader(4097, 10), false},
-        {pngHeader(10, 0), false},
-        {pngHeader(300, 120) + std::string(4 << 20, 'x'), false},  // over the byte cap
+        {test::pngHeader(4097, 10), false},
+        {test::pngHeader(10, 0), false},
+        {test::pngHeader(300, 120) + std::string(4 << 20, 'x'), false},  // over the byte cap
         {"", false},
     };
     Clip& owner = clip();

@@ -15,7 +15,7 @@ struct UrlRequest {
 };
 
 // A remote picture drawn unscaled from its origin. It takes presses where the picture lies, so a press on
-// the image counts as a press on whatever holds it.
+// the image counts as a press on whatever holds it. Only the part of it that was kept is drawn and pressed.
 class ImageLoader : public Clip {
 public:
     explicit ImageLoader(Stage& stage);
@@ -23,13 +23,16 @@ public:
     // Shows the picture of a finished image download; a failed one leaves it empty.
     void show(const Download& d);
     const std::string& imageKey() const { return key_; }
+    // The part kept, in the picture's own pixels from its origin.
+    int left() const { return x_; }
+    int top() const { return y_; }
     int width() const { return width_; }
     int height() const { return height_; }
     Bounds bounds() const override;
 
 private:
     std::string key_;
-    int width_ = 0, height_ = 0;
+    int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
 };
 
 // Ad slot N, class testReklama1_78 for 0 and reklama_N_(79 + N) for 1 to 20. It has no press handling of its
@@ -51,6 +54,9 @@ protected:
     void frameScript(int frame) override;
 
 private:
+    // What of an image drawn from the slot's origin lies on the stage.
+    ImageWindow partOnStage() const;
+
     int n_;
     std::string server_;
 };

@@ -1,5 +1,6 @@
 #include "platform/png_header.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace morvane {
@@ -27,6 +28,19 @@ bool pngWithinCaps(std::string_view body, std::size_t maxBytes, int maxSide) {
     if (body.size() > maxBytes) return false;
     auto size = pngDeclaredSize(body);
     return size && size->width >= 1 && size->height >= 1 && size->width <= maxSide && size->height <= maxSide;
+}
+
+ImageWindow keptPart(ImageSize picture, ImageWindow window) {
+    // In 64 bits: a window's far edge may lie beyond what an int holds.
+    auto cut = [](long long from, long long length, int side, int& start, int& kept) {
+        long long a = std::clamp<long long>(from, 0, side), b = std::clamp<long long>(from + std::max(0LL, length), 0, side);
+        start = int(a);
+        kept = int(b - a);
+    };
+    ImageWindow k;
+    cut(window.x, window.width, picture.width, k.x, k.width);
+    cut(window.y, window.height, picture.height, k.y, k.height);
+    return k;
 }
 
 }  // namespace morvane

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/links.hpp"
+#include "platform/png_header.hpp"
 
 namespace morvane {
 
@@ -50,7 +51,8 @@ struct Download {
     std::string body;
     std::string error;     // why it failed, for a diagnostic line
     std::string imageKey;  // images: the key a Canvas draws the picture by, empty when it did not load
-    int imageWidth = 0, imageHeight = 0;  // images: the picture's size in pixels when it loaded
+    int imageWidth = 0, imageHeight = 0;  // images: the size of the part kept, in pixels, when it loaded
+    int imageX = 0, imageY = 0;           // images: where that part lies in the picture
 };
 
 enum class FetchKind { Text, Image };
@@ -62,6 +64,11 @@ public:
     virtual ~Network() = default;
     // Starts a GET; its result is handed over by a later poll, never inside this call.
     virtual void start(RequestId id, const std::string& url, FetchKind kind) = 0;
+    // An image GET whose picture is kept only within `keep`; a backend that keeps whole pictures need not care.
+    virtual void startImage(RequestId id, const std::string& url, ImageWindow keep) {
+        (void)keep;
+        start(id, url, FetchKind::Image);
+    }
     // Forgets a request; nothing of it is handed over afterwards.
     virtual void cancel(RequestId id) = 0;
     // Moves transfers on without blocking and appends the ones that ended.

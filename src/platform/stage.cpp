@@ -154,10 +154,13 @@ void Stage::runFrames(std::int64_t n, const std::function<void()>& between) {
 
 // ---- Downloads
 
-RequestId Stage::fetch(const Clip& owner, const std::string& url, FetchKind kind, DownloadDone done) {
+RequestId Stage::fetch(const Clip& owner, const std::string& url, FetchKind kind, DownloadDone done,
+                       ImageWindow keep) {
     RequestId id = nextRequest_++;
     downloads_.add(owner.life(), &owner, id, std::move(done));
-    if (services_.network)
+    if (services_.network && kind == FetchKind::Image)
+        services_.network->startImage(id, url, keep);
+    else if (services_.network)
         services_.network->start(id, url, kind);
     else
         arrived_.push_back({id, Download{false, 0, {}, "no network", {}}});
@@ -168,8 +171,8 @@ RequestId Stage::fetchText(const Clip& owner, const std::string& url, DownloadDo
     return fetch(owner, url, FetchKind::Text, std::move(done));
 }
 
-RequestId Stage::fetchImage(const Clip& owner, const std::string& url, DownloadDone done) {
-    return fetch(owner, url, FetchKind::Image, std::move(done));
+RequestId Stage::fetchImage(const Clip& owner, const std::string& url, DownloadDone done, ImageWindow keep) {
+    return fetch(owner, url, FetchKind::Image, std::move(done), keep);
 }
 
 void Stage::cancelFetch(RequestId id) {

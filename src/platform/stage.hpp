@@ -85,8 +85,9 @@ public:
     // inside a stage step like every other event.
     using DownloadDone = std::function<void(const Download&)>;
     RequestId fetchText(const Clip& owner, const std::string& url, DownloadDone done);
-    // The completion's imageKey names the picture a Canvas draws; empty when the image did not load.
-    RequestId fetchImage(const Clip& owner, const std::string& url, DownloadDone done);
+    // The completion's imageKey names the picture a Canvas draws; empty when the image did not load. Only the
+    // part within keep is kept.
+    RequestId fetchImage(const Clip& owner, const std::string& url, DownloadDone done, ImageWindow keep = {});
     void cancelFetch(RequestId id);
     bool fetching(RequestId id) const { return downloads_.hasKey(id); }
     std::size_t downloadsInFlight() const { return downloads_.size(); }
@@ -139,7 +140,8 @@ public:
 private:
     Micros frameInstant(std::uint64_t n) const;
     std::vector<RequestId> pendingIds() const;
-    RequestId fetch(const Clip& owner, const std::string& url, FetchKind kind, DownloadDone done);
+    RequestId fetch(const Clip& owner, const std::string& url, FetchKind kind, DownloadDone done,
+                    ImageWindow keep = {});
     void advanceTree(Clip& c);
     Clip* hitTree(Clip& c, double x, double y);
 

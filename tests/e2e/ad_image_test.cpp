@@ -2,7 +2,6 @@
 // A good PNG shows at its own size from the slot's origin; a damaged, oversized or foreign file shows only the
 // slot's art; the frame loop keeps running while downloads and decodes are under way.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <netdb.h>
@@ -12,6 +11,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -45,14 +45,6 @@ namespace {
 
 const auto* kAdRed = test::kPngRed;
 std::string pngOf(int w, int h) { return test::solidPng(w, h); }
-
-std::string withSize(std::string png, std::uint32_t w, std::uint32_t h) {
-    for (int i = 0; i < 4; ++i) {
-        png[16 + std::size_t(i)] = char((w >> (24 - 8 * i)) & 0xff);
-        png[20 + std::size_t(i)] = char((h >> (24 - 8 * i)) & 0xff);
-    }
-    return png;
-}
 
 // An 800 x 480 software target the SDL canvas draws on, as the game's window would show it.
 struct Screen {
@@ -112,7 +104,7 @@ TEST(AdImages, AGoodPngShowsAtItsOwnSizeAndAnythingElseLeavesTheSlotsArt) {
     test::LoopbackHttp server({
         {"/images/reklama0.png", {"HTTP/1.1 200 OK", good}},
         {"/images/reklama1.png", {"HTTP/1.1 200 OK", good.substr(0, good.size() / 2)}},  // truncated
-        {"/images/reklama2.png", {"HTTP/1.1 200 OK", withSize(good, 60000, 60000)}},     // claims a giant
+        {"/images/reklama2.png", {"HTTP/1.1 200 OK", test::claiming(good, 60000, 60000)}},     // claims a giant
         {"/images/reklama3.png", {"HTTP/1.1 200 OK", padded}},                           // over the byte cap
         {"/images/reklama4.png", {"HTTP/1.1 200 OK", "<html>not found</html>"}},         // no picture
         {"/images/reklama5.png", {"HTTP/1.1 200 OK", good.substr(0, 40), true}},         // never finishes
@@ -193,13 +185,13 @@ TEST(AdImages, DecodingRunsOnAWorkerAndACancelledPictureNeverArrives) {
     int started = 0;
     std::thread::id decodedOn;
     const std::string good = pngOf(8, 8);
-    ImageDecoder decoder([&](const std::string& body) {
+    ImageDecoder decoder([&](const std::string& body, ImageWindow keep) {
         std::unique_lock lock(m);
         decodedOn = std::this_thread::get_id();
         ++started;
         cv.notify_all();
         cv.wait(lock, [&] { return open; });
-        return decodeImage(body, kMaxImageSide);
+        return decodeImage(body, keep);
     });
     decoder.submit(1, good);
     decoder.submit(2, good);
@@ -231,6 +223,140 @@ TEST(AdImages, DecodingRunsOnAWorkerAndACancelledPictureNeverArrives) {
     ASSERT_NE(got[0].surface, nullptr);
     EXPECT_EQ(got[0].surface->w, 8);
     SDL_FreeSurface(got[0].surface);
+}
+
+// The largest single block asked of SDL_malloc while run runs: the decoder asks it for every byte it needs.
+std::size_t biggestAskDuring(const std::function<void()>& run) {
+    static SDL_malloc_func realMalloc;
+    static SDL_calloc_func realCalloc;
+    static SDL_realloc_func realRealloc;
+    static SDL_free_func realFree;
+    static std::atomic<std::size_t> biggest;
+    SDL_GetMemoryFunctions(&realMalloc, &realCalloc, &realRealloc, &realFree);
+    biggest = 0;
+    auto note = [](std::size_t n) {
+        for (std::size_t b = biggest; n > b && !biggest.compare_exchange_weak(b, n);) {}
+    };
+    static void (*noted)(std::size_t);
+    noted = +note;
+    // Passed on to the allocator in use, so blocks from before and after stay its own.
+    SDL_SetMemoryFunctions([](std::size_t n) { return noted(n), realMalloc(n); },
+                           [](std::size_t k, std::size_t n) { return noted(k * n), realCalloc(k, n); },
+                           [](void* p, std::size_t n) { return noted(n), realRealloc(p, n); },
+                           [](void* p) { realFree(p); });
+    run();
+    SDL_SetMemoryFunctions(realMalloc, realCalloc, realRealloc, realFree);
+    return biggest;
+}
+
+constexpr ImageWindow kCorner{0, 0, 252, 228};  // what the stage shows of an ad, at most
+
+// A picture claiming to be huge, or ending early, costs no more than the part the stage can show.
+TEST(AdImages, AClaimedOrTruncatedGiantCostsNoMoreThanTheKeptPart) {
+    const std::string tiny = test::claiming(test::solidPng(1, 1), 4096, 4096);
+    const std::string giant = test::solidPng(4096, 4096);
+    struct Case {
+        const char* what;
+        std::string body;
+        ImageWindow keep;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"a 1x1 picture claiming 4096x4096", tiny, kCorner, false},
+        {"a real 4096x4096 picture", giant, kCorner, true},
+        {"the same ending halfway, after the kept rows", giant.substr(0, giant.size() / 2), kCorner, false},
+        {"the same without its last chunk", giant.substr(0, giant.size() - 12), kCorner, false},
+        {"the same ending inside the kept rows", giant.substr(0, 200), kCorner, false},
+        {"the same ending in its header", giant.substr(0, 40), kCorner, false},
+    };
+    EXPECT_LT(tiny.size(), 100u);
+    for (const Case& c : cases) {
+        SDL_Surface* s = nullptr;
+        std::size_t asked = biggestAskDuring([&] { s = decodeImage(c.body, c.keep); });
+        EXPECT_LT(asked, std::size_t(1) << 20) << c.what;
+        EXPECT_EQ(s != nullptr, c.decodes) << c.what;
+        if (s) {
+            EXPECT_EQ(std::pair(s->w, s->h), std::pair(252, 228)) << c.what;
+        }
+        SDL_FreeSurface(s);
+    }
+}
+
+// The part kept holds exactly the pixels of that part of the whole picture, interlaced or not, at the edges
+// and where a pass of an interlaced picture has no pixel in it.
+TEST(AdImages, ACutPictureHasThePixelsOfThatPartOfTheWhole) {
+    struct Picture {
+        int w, h;
+        bool interlaced;
+    };
+    const ImageWindow windows[] = {kCorner, {590, 495, 50, 50}, {123, 77, 1, 1}, {1, 0, 2, 9}, {}, {700, 0, 10, 10}};
+    for (Picture pic : {Picture{600, 500, false}, Picture{600, 500, true}, Picture{3, 2, true}, Picture{1, 1, true}}) {
+        const std::string body = test::patternPng(pic.w, pic.h, pic.interlaced);
+        for (ImageWindow keep : windows) {
+            ImageWindow part = keptPart({pic.w, pic.h}, keep);
+            std::string where = std::to_string(pic.w) + "x" + std::to_string(pic.h) + (pic.interlaced ? " interlaced" : "") +
+                                " from " + std::to_string(keep.x) + "," + std::to_string(keep.y);
+            SDL_Surface* s = decodeImage(body, keep);
+            ASSERT_EQ(s != nullptr, !part.empty()) << where;
+            if (!s) continue;
+            ASSERT_EQ(std::pair(s->w, s->h), std::pair(part.width, part.height)) << where;
+            int wrong = 0;
+            for (int y = 0; y < s->h; ++y)
+                for (int x = 0; x < s->w; ++x) {
+                    auto* px = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+                    auto want = test::patternAt(part.x + x, part.y + y);
+                    wrong += !std::equal(want.begin(), want.end(), px);
+                }
+            EXPECT_EQ(wrong, 0) << where;
+            SDL_FreeSurface(s);
+        }
+    }
+}
+
+// A slot in the stage's corner, where the carousel stands, keeps and takes presses only on what the stage shows.
+TEST(AdImages, ASlotKeepsOnlyThePartOfItsImageOnTheStage) {
+    Screen screen;
+    test::LoopbackHttp server({{"/images/reklama0.png", {"HTTP/1.1 200 OK", pngOf(760, 440)}}});
+    CurlNetwork net([&](const std::string& key, SDL_Surface* s) { screen.canvas->setImage(key, s); });
+    Services services;
+    services.network = &net;
+    Stage stage(services);
+    auto slot = std::make_unique<AdSlot>(stage, 0, server.base());
+    slot->setX(548);
+    slot->setY(252);
+    ClipRef<AdSlot> placed(static_cast<AdSlot*>(stage.root().addChild(std::move(slot))));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (stage.downloadsInFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+        stage.runFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ImageLoader& loader = *placed->imageLoader.get();
+    ASSERT_FALSE(loader.imageKey().empty());
+    EXPECT_EQ((std::array{loader.left(), loader.top(), loader.width(), loader.height()}), (std::array{0, 0, 252, 228}));
+    screen.draw(stage);
+    EXPECT_TRUE(isAdRed(screen.at(799, 479)));
+    EXPECT_TRUE(isAdRed(screen.at(548, 252)));
+    EXPECT_FALSE(isAdRed(screen.at(546, 300)));
+}
+
+int threadsNow() {
+    int n = 0;
+    for ([[maybe_unused]] auto& t : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+// The decoder's worker comes with the first picture; a game that shows none has no thread for it.
+TEST(AdImages, TheDecodingThreadStartsWithTheFirstPicture) {
+    int before = threadsNow();
+    ImageDecoder decoder;
+    EXPECT_EQ(threadsNow(), before);
+    decoder.submit(1, pngOf(2, 2));
+    EXPECT_EQ(threadsNow(), before + 1);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (decoder.busy() && std::chrono::steady_clock::now() < deadline) {
+        for (auto& d : decoder.take()) SDL_FreeSurface(d.surface);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The SDL backend's parts that need no window: stage mapping, links, the renderer choice, the sound bank and its
 // mixer, shakes, downloads, image decoding.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -504,17 +503,10 @@ struct TestServer : test::LoopbackHttp {
 std::string pngOf(int w, int h) { return test::solidPng(w, h); }
 
 // Claims a width beyond any sane ad image in an otherwise valid PNG header.
-std::string pngClaiming(std::uint32_t w, std::uint32_t h) {
-    std::string p = pngOf(4, 4);
-    for (int i = 0; i < 4; ++i) {
-        p[16 + i] = char((w >> (24 - 8 * i)) & 0xff);
-        p[20 + i] = char((h >> (24 - 8 * i)) & 0xff);
-    }
-    return p;
-}
+std::string pngClaiming(std::uint32_t w, std::uint32_t h) { return test::claiming(pngOf(4, 4), w, h); }
 
 TEST(Images, OnlySaneSizedPngsDecode) {
-    SDL_Surface* ok = decodeImage(pngOf(64, 32), 4096);
+    SDL_Surface* ok = decodeImage(pngOf(64, 32));
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->w, 64);
     EXPECT_EQ(ok->h, 32);
@@ -528,8 +520,8 @@ TEST(Images, OnlySaneSizedPngsDecode) {
     std::string crc = png;
     crc[crc.size() - 20] ^= 0x5a;  // inside the last IDAT chunk
     ::testing::internal::CaptureStderr();
-    for (const std::string& body : rejected) EXPECT_EQ(decodeImage(body, 4096), nullptr) << body.size() << " bytes";
-    SDL_Surface* damaged = decodeImage(crc, 4096);
+    for (const std::string& body : rejected) EXPECT_EQ(decodeImage(body), nullptr) << body.size() << " bytes";
+    SDL_Surface* damaged = decodeImage(crc);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     SDL_FreeSurface(damaged);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../png_fixture.hpp"
 #include "platform/links.hpp"
 #include "shell/game.hpp"
 #include "sim/sim_driver.hpp"
@@ -25,16 +26,6 @@ struct Options {
     bool quiet = false;
 };
 
-// A PNG signature and IHDR of the given size: enough for the headless network's checks.
-std::string pngHeader(std::uint32_t w, std::uint32_t h) {
-    std::string p("\x89PNG\r\n\x1a\n", 8);
-    p += std::string("\0\0\0\x0dIHDR", 8);
-    for (std::uint32_t v : {w, h})
-        for (int s = 24; s >= 0; s -= 8) p += char((v >> s) & 0xff);
-    p += std::string("\x08\x06\0\0\0", 5);
-    p += std::string(4, '\0');
-    return p;
-}
 
 class Soak {
 public:
@@ -89,10 +80,10 @@ private:
     std::string body(const std::string& u) {
         if (u.rfind("@adimage", 0) == 0) {
             switch (roll(4)) {
-                case 0: return pngHeader(1 + roll(400), 1 + roll(300));
-                case 1: return pngHeader(5000, 10);  // over the side cap
+                case 0: return test::pngHeader(1 + roll(400), 1 + roll(300));
+                case 1: return test::pngHeader(5000, 10);  // over the side cap
                 case 2: return "not a picture";
-                default: return pngHeader(0, 0);
+                default: return test::pngHeader(0, 0);
             }
         }
         static const char* bodies[] = {

@@ -59,7 +59,12 @@ void HeadlessPlatform::exit() {
 
 void HeadlessPlatform::start(RequestId id, const std::string& url, FetchKind kind) {
     trace_.line("fetch " + url);
-    pending_.push_back({id, url, kind});
+    pending_.push_back({id, url, kind, {}});
+}
+
+void HeadlessPlatform::startImage(RequestId id, const std::string& url, ImageWindow keep) {
+    start(id, url, FetchKind::Image);
+    pending_.back().keep = keep;
 }
 
 void HeadlessPlatform::cancel(RequestId id) {
@@ -99,12 +104,14 @@ void HeadlessPlatform::poll(std::vector<std::pair<RequestId, Download>>& ended) 
         if (s != served_.end() && p->kind == FetchKind::Image) {
             // Only what the desktop's decoder would accept; nothing is decoded here.
             d.status = 200;
-            if (pngWithinCaps(s->second)) {
-                auto size = pngDeclaredSize(s->second);
+            ImageWindow part = pngWithinCaps(s->second) ? keptPart(*pngDeclaredSize(s->second), p->keep) : ImageWindow{0, 0, 0, 0};
+            if (!part.empty()) {
                 d.ok = true;
                 d.imageKey = p->url;
-                d.imageWidth = size->width;
-                d.imageHeight = size->height;
+                d.imageWidth = part.width;
+                d.imageHeight = part.height;
+                d.imageX = part.x;
+                d.imageY = part.y;
             } else {
                 d.error = "not a PNG image of a sane size";
             }

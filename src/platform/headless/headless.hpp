@@ -52,6 +52,7 @@ public:
     std::string descriptorXml() const override { return descriptor_; }
     // Network
     void start(RequestId id, const std::string& url, FetchKind kind) override;
+    void startImage(RequestId id, const std::string& url, ImageWindow keep) override;
     void cancel(RequestId id) override;
     void poll(std::vector<std::pair<RequestId, Download>>& ended) override;
     // System
@@ -74,6 +75,7 @@ private:
         RequestId id;
         std::string url;
         FetchKind kind;
+        ImageWindow keep;
     };
     Trace& trace_;
     Stage* stage_ = nullptr;

@@ -3,7 +3,6 @@
 #include "platform/sdl/curl_network.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <curl/curl.h>
 
 #include <signal.h>
@@ -19,6 +18,7 @@ namespace morvane {
 struct CurlNetwork::Transfer {
     RequestId id = 0;
     FetchKind kind = FetchKind::Text;
+    ImageWindow keep;  // images: the part of the picture kept
     std::string url;
     CURL* easy = nullptr;
     std::string body;
@@ -28,7 +28,7 @@ struct CurlNetwork::Transfer {
 };
 
 CurlNetwork::CurlNetwork(ImageSink imageSink, NetworkLimits limits, Diagnostic diagnostic)
-    : imageSink_(std::move(imageSink)), diagnostic_(std::move(diagnostic)), limits_(std::move(limits)), decoder_(limits_.maxImageSide) {
+    : imageSink_(std::move(imageSink)), diagnostic_(std::move(diagnostic)), limits_(std::move(limits)) {
     // With NOSIGNAL libcurl leaves SIGPIPE to the program, and a server that hangs up mid-write would
     // otherwise end the game.
     struct sigaction old {};
@@ -48,12 +48,18 @@ CurlNetwork::~CurlNetwork() {
     curl_global_cleanup();
 }
 
+void CurlNetwork::startImage(RequestId id, const std::string& url, ImageWindow keep) {
+    start(id, url, FetchKind::Image);
+    for (auto& t : transfers_)
+        if (t->id == id) t->keep = keep;
+}
+
 void CurlNetwork::start(RequestId id, const std::string& url, FetchKind kind) {
     auto t = std::make_unique<Transfer>();
     t->id = id;
     t->kind = kind;
     t->url = url;
-    t->cap = kind == FetchKind::Image ? limits_.maxImageBytes : limits_.maxTextBytes;
+    t->cap = kind == FetchKind::Image ? kMaxImageBytes : limits_.maxTextBytes;
     auto refuse = [&](const char* why) { failed_.push_back({id, url, Download{false, 0, {}, why, {}}}); };
     CURL* e = multi_ ? curl_easy_init() : nullptr;
     if (!e) return refuse("cannot start a transfer");
@@ -114,9 +120,13 @@ void CurlNetwork::cancel(RequestId id) {
 bool CurlNetwork::finish(Transfer& t, Download& d) {
     if (t.kind != FetchKind::Image || !d.ok) return true;
     // Decoding a big picture takes long: the worker does it and a later poll hands it over.
-    decoder_.submit(t.id, std::move(d.body));
+    ImageWindow part{0, 0, 0, 0};
+    if (auto size = pngDeclaredSize(d.body)) part = keptPart(*size, t.keep);
+    decoder_.submit(t.id, std::move(d.body), t.keep);
     d.body.clear();
     d.imageKey = t.url;
+    d.imageX = part.x;
+    d.imageY = part.y;
     decoding_.emplace_back(t.id, std::move(d));
     return false;
 }

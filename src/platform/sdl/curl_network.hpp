@@ -15,9 +15,7 @@ namespace morvane {
 struct NetworkLimits {
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 30000;
-    std::size_t maxTextBytes = 1 << 20;
-    std::size_t maxImageBytes = 4 << 20;
-    int maxImageSide = 4096;
+    std::size_t maxTextBytes = 1 << 20;  // images are held to the caps in png_header.hpp
     int maxRedirects = 5;
     std::string caFile;  // trust only this CA bundle (tests with their own CA); empty: the system's
 };
@@ -34,6 +32,7 @@ public:
     CurlNetwork& operator=(const CurlNetwork&) = delete;
 
     void start(RequestId id, const std::string& url, FetchKind kind) override;
+    void startImage(RequestId id, const std::string& url, ImageWindow keep) override;
     void cancel(RequestId id) override;
     void poll(std::vector<std::pair<RequestId, Download>>& ended) override;
     bool busy() const { return !transfers_.empty() || !failed_.empty() || decoder_.busy(); }

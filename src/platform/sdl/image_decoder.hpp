@@ -15,35 +15,40 @@ struct SDL_Surface;
 
 namespace morvane {
 
-// The surface of a PNG body, or null when it is not one, is damaged or larger than maxSide either way.
-// Safe on any thread; the caller owns the surface.
-SDL_Surface* decodeImage(const std::string& body, int maxSide);
+// The part `keep` of a PNG body (see keptPart), decoded row by row so that no more than that part and a few
+// rows are ever held; null when the body is not a PNG within the caps, is damaged or ends early, or the window
+// misses the picture. Every byte it asks for goes through SDL_malloc. Safe on any thread; the caller owns the
+// surface.
+SDL_Surface* decodeImage(const std::string& body, ImageWindow keep = {});
 
 class ImageDecoder {
 public:
-    using Decode = std::function<SDL_Surface*(const std::string& body)>;
+    using Decode = std::function<SDL_Surface*(const std::string& body, ImageWindow keep)>;
     struct Decoded {
         RequestId id = 0;
         SDL_Surface* surface = nullptr;  // null: not a picture the game shows
     };
-    explicit ImageDecoder(int maxSide = kMaxImageSide);
+    ImageDecoder();
     explicit ImageDecoder(Decode decode);  // tests put their own decoding in
     ~ImageDecoder();                       // waits for the picture being decoded, frees every one nobody took
     ImageDecoder(const ImageDecoder&) = delete;
     ImageDecoder& operator=(const ImageDecoder&) = delete;
 
-    void submit(RequestId id, std::string body);
+    // The worker starts with the first picture: a game that shows none has no thread for them.
+    void submit(RequestId id, std::string body, ImageWindow keep = {});
     // Forgets a request whether it is waiting, being decoded or done.
     void cancel(RequestId id);
     // The pictures finished since the last call, in the order they finished; the caller owns the surfaces.
     std::vector<Decoded> take();
     // Anything waiting, being decoded or finished and not yet taken.
     bool busy() const;
+    bool started() const { return worker_.joinable(); }
 
 private:
     struct Job {
         RequestId id;
         std::string body;
+        ImageWindow keep;
     };
     void work();
 
@@ -55,7 +60,7 @@ private:
     RequestId current_ = 0;  // being decoded; 0 when none
     bool currentCancelled_ = false;
     bool stop_ = false;
-    std::thread worker_;
+    std::thread worker_;  // touched by the owner's thread only
 };
 
 }  // namespace morvane

@@ -1,9 +1,8 @@
 // Needs no video driver: the renderer draws straight into the surface's pixels.
 #include "platform/sdl/software_target.hpp"
 
-#include <SDL_image.h>
-
 #include "platform/sdl/fonts.hpp"
+#include "platform/sdl/png_writer.hpp"
 #include "platform/stage.hpp"
 
 namespace morvane {
@@ -36,9 +35,7 @@ void SoftwareTarget::draw(SdlCanvas& canvas, Stage& stage, double scale) {
 
 bool SoftwareTarget::savePng(const std::string& path) {
     if (!surface_) return false;
-    if (IMG_SavePNG(surface_, path.c_str()) == 0) return true;
-    error_ = IMG_GetError();
-    return false;
+    return morvane::savePng(surface_, path, error_);
 }
 
 }  // namespace morvane
