@@ -64,7 +64,7 @@ void CurlNetwork::start(RequestId id, const std::string& url, FetchKind kind) {
     CURL* e = multi_ ? curl_easy_init() : nullptr;
     if (!e) return refuse("cannot start a transfer");
     t->easy = e;
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e, CURLOPT_URL, (limits_.rewrite ? limits_.rewrite(url) : url).c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     // A redirect never leaves TLS: a plain-HTTP hop would let anyone on the way write the prize file.
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");

@@ -18,6 +18,9 @@ struct NetworkLimits {
     std::size_t maxTextBytes = 1 << 20;  // images are held to the caps in png_header.hpp
     int maxRedirects = 5;
     std::string caFile;  // trust only this CA bundle (tests with their own CA); empty: the system's
+    // Where a request really goes (benches serve the remote files on loopback); the game's own address stays
+    // the request's name everywhere else. Empty: where it says.
+    std::function<std::string(const std::string& url)> rewrite;
 };
 
 class CurlNetwork final : public Network {

@@ -91,6 +91,12 @@ struct SdlDeleter {
     void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
 };
 
+NetworkLimits limitsOf(const DesktopOptions& options) {
+    NetworkLimits limits;
+    limits.rewrite = options.rewriteUrl;
+    return limits;
+}
+
 class DesktopGame {
 public:
     DesktopGame(SDL_Window* window, SDL_Renderer* renderer, const DesktopOptions& options, std::string font)
@@ -104,7 +110,7 @@ public:
                   canvas_.setImage(key, s);
                   forceRender_ = true;
               },
-              {}, [this](const std::string& l) { services_.line(l); }),
+              limitsOf(options), [this](const std::string& l) { services_.line(l); }),
           frameLog_(options.frameLog) {
         Services s;
         s.sound = &sound_;

@@ -15,6 +15,8 @@ struct DesktopOptions {
     std::string frameLog;                   // when set, one line per presented frame goes to this file
     std::function<void(Stage&)> startGame;  // puts the game on the stage
     SoundSource sounds;                     // what the sound bank plays
+    // Benches only: where each download really goes (see NetworkLimits::rewrite).
+    std::function<std::string(const std::string& url)> rewriteUrl;
 };
 
 // Runs the game until it exits or its window is closed; the process's exit status.
