@@ -265,15 +265,7 @@ void SdlCanvas::cached(const std::string& key, Bounds box, const std::function<v
     if (!m.pictures.ok() || box.empty() || !pictureSpot(key, m.cur, at)) return draw(*this);
     const Picture* p = m.pictures.get(at, box, draw);
     if (!p) return draw(*this);
-    if (!at.turned) return m.pictures.copyUpright(*p, int(std::floor(at.ex)), int(std::floor(at.ey)));
-    if (!p->tex) return draw(*this);
-    // Two textured triangles: a software renderer maps them straight, where a turned copy would first make a
-    // turned copy of the whole texture every time.
-    const Affine t = m.cur;
-    const double s = at.s;
-    m.cur = Affine{t.a / s, t.b / s, t.c / s, t.d / s, t.e, t.f};
-    m.texturedQuad(p->tex, -p->ox, -p->oy, p->w, p->h, 255);
-    m.cur = t;
+    m.pictures.copy(*p, int(std::floor(at.ex)), int(std::floor(at.ey)));
 }
 
 void SdlCanvas::prefetch(const std::string& key, Bounds box, const std::function<void(Canvas&)>& draw) {

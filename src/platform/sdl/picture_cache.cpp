@@ -12,7 +12,8 @@ constexpr std::size_t kPictureCacheMax = 384;
 // figures they show next; the rest is drawn again (a new screen has new pictures anyway).
 constexpr long long kPicturePixelBudget = 4LL << 18;
 constexpr int kPictureMargin = 2;                   // output pixels round a picture's box, for fringes
-constexpr int kPhaseSteps = 2;                      // upright pictures are placed to half a pixel
+constexpr int kPhaseSteps = 2;                      // pictures are placed to half a pixel
+constexpr double kTurnSteps = 10000;                // and turned to a ten-thousandth of a radian
 constexpr std::uint32_t kSolidAlpha = 250;          // opaque enough to be copied without blending
 constexpr long long kDirectSolidPixels = 1LL << 16;  // an inside this large is read back into its texture
 constexpr std::size_t kAheadMax = 128;              // pictures asked for ahead in one frame
@@ -47,20 +48,20 @@ void destroy(Picture& p) {
 }  // namespace
 
 bool PictureKey::operator<(const PictureKey& o) const {
-    return std::tie(key, scale, phaseX, phaseY) < std::tie(o.key, o.scale, o.phaseX, o.phaseY);
+    return std::tie(key, scale, turn, phaseX, phaseY) < std::tie(o.key, o.scale, o.turn, o.phaseX, o.phaseY);
 }
 
 bool pictureSpot(const std::string& key, const Affine& t, PictureSpot& out) {
     double s = std::hypot(t.a, t.b), tol = 1e-6 * s;
     bool similar = s > 1e-3 && std::fabs(t.a - t.d) <= tol && std::fabs(t.b + t.c) <= tol;
     if (!similar) return false;
-    bool turned = std::fabs(t.b) > tol;
-    double ex = turned ? t.e : std::round(t.e * kPhaseSteps) / kPhaseSteps;
-    double ey = turned ? t.f : std::round(t.f * kPhaseSteps) / kPhaseSteps;
-    double fx = turned ? 0 : ex - std::floor(ex), fy = turned ? 0 : ey - std::floor(ey);
+    const long long turn = std::fabs(t.b) > tol ? std::llround(std::atan2(t.b, t.a) * kTurnSteps) : 0;
+    const double angle = double(turn) / kTurnSteps;
+    double ex = std::round(t.e * kPhaseSteps) / kPhaseSteps, ey = std::round(t.f * kPhaseSteps) / kPhaseSteps;
+    double fx = ex - std::floor(ex), fy = ey - std::floor(ey);
     out = PictureSpot{
-        {key, std::llround(s * 4096), int(std::lround(fx * kPhaseSteps)), int(std::lround(fy * kPhaseSteps))},
-        s, fx, fy, ex, ey, turned};
+        {key, std::llround(s * 4096), turn, int(std::lround(fx * kPhaseSteps)), int(std::lround(fy * kPhaseSteps))},
+        s, fx, fy, turn ? std::cos(angle) : 1, turn ? std::sin(angle) : 0, ex, ey};
     return true;
 }
 
@@ -96,14 +97,28 @@ const Picture* PictureCache::get(const PictureSpot& at, Bounds box, const Draw& 
         return &it->second;
     }
     const double s = at.s, fx = at.fx, fy = at.fy;
-    int ox = kPictureMargin + int(std::ceil(-box.x * s)), oy = kPictureMargin + int(std::ceil(-box.y * s));
-    int w = ox + int(std::ceil((box.x + box.w) * s + fx)) + kPictureMargin;
-    int h = oy + int(std::ceil((box.y + box.h) * s + fy)) + kPictureMargin;
+    const Affine m = at.key.turn ? Affine{s * at.cs, s * at.sn, -s * at.sn, s * at.cs, 0, 0} : Affine{s, 0, 0, s, 0, 0};
+    // The box's extent round the origin in output pixels, turned with the picture.
+    double x0 = box.x * s, y0 = box.y * s, x1 = (box.x + box.w) * s, y1 = (box.y + box.h) * s;
+    if (at.key.turn) {
+        x0 = y0 = 1e300, x1 = y1 = -1e300;
+        for (double bx : {box.x, box.x + box.w})
+            for (double by : {box.y, box.y + box.h}) {
+                const Point q = m.apply(bx, by);
+                x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+            }
+    }
+    int ox = kPictureMargin + int(std::ceil(-x0)), oy = kPictureMargin + int(std::ceil(-y0));
+    int w = ox + int(std::ceil(x1 + fx)) + kPictureMargin;
+    int h = oy + int(std::ceil(y1 + fy)) + kPictureMargin;
     if (w <= 0 || h <= 0 || w > 8192 || h > 8192 || (long long)w * h > kPicturePixelBudget / 2) return nullptr;
-    // Inside the box less a pixel for the fringes: where a picture that fills its box is fully opaque.
-    SDL_Rect inner{ox + int(std::ceil(box.x * s + fx)) + 1, oy + int(std::ceil(box.y * s + fy)) + 1, 0, 0};
-    inner.w = ox + int(std::floor((box.x + box.w) * s + fx)) - 1 - inner.x;
-    inner.h = oy + int(std::floor((box.y + box.h) * s + fy)) - 1 - inner.y;
+    // Inside the box less a pixel for the fringes: where an upright picture that fills its box is fully opaque.
+    SDL_Rect inner{0, 0, 0, 0};
+    if (!at.key.turn) {
+        inner = {ox + int(std::ceil(x0 + fx)) + 1, oy + int(std::ceil(y0 + fy)) + 1, 0, 0};
+        inner.w = ox + int(std::floor(x1 + fx)) - 1 - inner.x;
+        inner.h = oy + int(std::floor(y1 + fy)) - 1 - inner.y;
+    }
     // Room is made before the new picture is drawn, so the old ones never stand beside it and its drawing.
     const long long size = (long long)w * h;
     while (!lru_.empty() && (pictures_.size() >= kPictureCacheMax || pixels_ + size > kPicturePixelBudget)) {
@@ -115,7 +130,7 @@ const Picture* PictureCache::get(const PictureSpot& at, Bounds box, const Draw& 
         lru_.pop_back();
     }
     Picture made{nullptr, w, h, ox, oy, {}, inner};
-    if (!render(made, Affine{s, 0, 0, s, ox + fx, oy + fy}, draw)) return nullptr;
+    if (!render(made, Affine{m.a, m.b, m.c, m.d, ox + fx, oy + fy}, draw)) return nullptr;
     lru_.push_front(at.key);
     pixels_ += size;
     made.lru = lru_.begin();
@@ -174,7 +189,6 @@ bool PictureCache::premultipliedBlend(SDL_Texture* tex) {
 }
 
 void PictureCache::keepAsDrawn(Picture& p, SDL_Texture* tex) {
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);  // smooth when a turned copy resamples it
     SDL_SetTextureBlendMode(tex, premultiplied_);
     p.solid = SDL_Rect{0, 0, 0, 0};  // not read back; blending is cheap where this works
     p.tex = tex;
@@ -287,7 +301,7 @@ SDL_Texture* PictureCache::blendedTexture(const std::uint32_t* px, int stride, i
     return t;
 }
 
-void PictureCache::copyUpright(const Picture& p, int x, int y) {
+void PictureCache::copy(const Picture& p, int x, int y) {
     SDL_Rect dst{x - p.ox, y - p.oy, p.w, p.h};
     if (p.tex) {
         SDL_RenderCopy(r_, p.tex, nullptr, &dst);

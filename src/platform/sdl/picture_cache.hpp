@@ -20,16 +20,18 @@ namespace morvane {
 struct PictureKey {
     std::string key;
     long long scale;     // output pixels per local unit, in 1/4096
-    int phaseX, phaseY;  // sub-pixel placement in steps of 1/kPhaseSteps pixel; 0 for turned pictures
+    long long turn;      // the angle it is drawn turned by, in 1/10000 radian
+    int phaseX, phaseY;  // sub-pixel placement in half pixels
     bool operator<(const PictureKey& o) const;
 };
 
-// Where a kept picture goes under a transform: its key and how it is drawn.
+// Where a kept picture goes under a transform: its key and how it is drawn. A turned picture is drawn turned,
+// through the same fills as an upright one, and copied upright like one: its edges come out as smooth.
 struct PictureSpot {
     PictureKey key;
     double s = 1, fx = 0, fy = 0;  // scale and sub-pixel phase the picture is drawn at
+    double cs = 1, sn = 0;         // the cosine and sine of its turn
     double ex = 0, ey = 0;         // where its origin lands, in output pixels
-    bool turned = false;
 };
 
 // The spot for key under t, or false when t is not a translation, uniform scale and rotation.
@@ -64,8 +66,8 @@ public:
     bool ok() const { return ok_; }
     // The kept picture for at, drawn now if it is not kept yet; null when it cannot be kept.
     const Picture* get(const PictureSpot& at, Bounds box, const Draw& draw);
-    // Copies an upright picture with its origin at output pixel (x, y).
-    void copyUpright(const Picture& p, int x, int y);
+    // Copies a kept picture with its origin at output pixel (x, y).
+    void copy(const Picture& p, int x, int y);
     void drop();
     // Whether pictures were dropped since the last call.
     bool takeReleased() { return std::exchange(released_, false); }
