@@ -1,6 +1,8 @@
 #include "platform/xml.hpp"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 
 // The expansion caps are declared only with DTD support, which the library is built with.
 #define XML_DTD 1
@@ -8,15 +10,31 @@
 
 namespace morvane {
 
+// Compact, since a hostile body of a megabyte can hold a quarter of a million elements: names and attributes
+// live in one pool, and only an element with text has a string of its own.
 struct XmlTree {
-    static constexpr std::size_t kNone = std::size_t(-1);
+    using Index = std::uint32_t;
+    static constexpr Index kNone = Index(-1);
+    struct Span {
+        Index at = 0, size = 0;  // in pool
+    };
     struct Node {
-        std::string name;
-        std::vector<std::pair<std::string, std::string>> attributes;
-        std::string text;
-        std::size_t parent = kNone, firstChild = kNone, lastChild = kNone, next = kNone;
+        Span name;
+        Index parent = kNone, firstChild = kNone, lastChild = kNone, next = kNone;
+        Index firstAttribute = 0, attributes = 0;  // in attributeSpans, name and value each
+        Index text = kNone;                        // in texts
     };
     std::vector<Node> nodes;  // nodes[0] is the document element; flat, so no depth needs a deep stack
+    std::vector<Span> attributeSpans;
+    std::vector<std::string> texts;
+    std::string pool;
+
+    std::string_view view(Span s) const { return std::string_view(pool).substr(s.at, s.size); }
+    Span keep(std::string_view s) {
+        Span span{Index(pool.size()), Index(s.size())};
+        pool.append(s);
+        return span;
+    }
 };
 
 namespace {
@@ -27,9 +45,9 @@ const XmlTree::Node& nodeOf(const XmlTree* t, std::size_t i) { return t->nodes[i
 struct Builder {
     XML_Parser parser;
     XmlTree tree;
-    std::size_t open = XmlTree::kNone;  // the element whose content is being read
-    std::size_t expanded = 0;           // bytes of text and attribute values so far
-    bool stopped = false;               // expat may still report a little after a stop: it is ignored
+    XmlTree::Index open = XmlTree::kNone;  // the element whose content is being read
+    std::size_t expanded = 0;              // bytes of text and attribute values so far
+    bool stopped = false;                  // expat may still report a little after a stop: it is ignored
 
     void stop() {
         stopped = true;
@@ -45,21 +63,26 @@ struct Builder {
     static void start(void* user, const XML_Char* name, const XML_Char** attrs) {
         auto& b = *static_cast<Builder*>(user);
         if (b.stopped) return;
+        XmlTree& t = b.tree;
         XmlTree::Node n;
-        n.name = name;
+        n.name = t.keep(name);
+        n.firstAttribute = XmlTree::Index(t.attributeSpans.size());
         for (const XML_Char** a = attrs; a[0]; a += 2) {
-            n.attributes.emplace_back(a[0], a[1]);
-            if (!b.grow(n.attributes.back().second.size())) return;
+            std::string_view value = a[1];
+            if (!b.grow(value.size())) return;
+            t.attributeSpans.push_back(t.keep(a[0]));
+            t.attributeSpans.push_back(t.keep(value));
+            ++n.attributes;
         }
         n.parent = b.open;
-        std::size_t at = b.tree.nodes.size();
-        b.tree.nodes.push_back(std::move(n));
+        auto at = XmlTree::Index(t.nodes.size());
+        t.nodes.push_back(n);
         if (b.open != XmlTree::kNone) {
-            XmlTree::Node& p = b.tree.nodes[b.open];
+            XmlTree::Node& p = t.nodes[b.open];
             if (p.lastChild == XmlTree::kNone)
                 p.firstChild = at;
             else
-                b.tree.nodes[p.lastChild].next = at;
+                t.nodes[p.lastChild].next = at;
             p.lastChild = at;
         }
         b.open = at;
@@ -71,7 +94,12 @@ struct Builder {
     static void text(void* user, const XML_Char* s, int len) {
         auto& b = *static_cast<Builder*>(user);
         if (b.stopped || b.open == XmlTree::kNone || !b.grow(std::size_t(len))) return;
-        b.tree.nodes[b.open].text.append(s, std::size_t(len));
+        XmlTree::Node& n = b.tree.nodes[b.open];
+        if (n.text == XmlTree::kNone) {
+            n.text = XmlTree::Index(b.tree.texts.size());
+            b.tree.texts.emplace_back();
+        }
+        b.tree.texts[n.text].append(s, std::size_t(len));
     }
     // An external entity is never loaded, and one that was not read leaves text unknown: the body is refused.
     static int external(XML_Parser, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
@@ -85,7 +113,7 @@ bool hasMarkup(std::string_view body) { return body.find_first_of("<&") != std::
 
 }  // namespace
 
-std::string XmlElement::name() const { return valid() ? nodeOf(tree_, index_).name : ""; }
+std::string XmlElement::name() const { return valid() ? std::string(tree_->view(nodeOf(tree_, index_).name)) : ""; }
 
 std::string XmlElement::localName() const {
     std::string n = name();
@@ -98,36 +126,42 @@ std::string XmlElement::namespaceUri() const {
     std::string n = name();
     auto colon = n.find(':');
     std::string attr = colon == std::string::npos ? "xmlns" : "xmlns:" + n.substr(0, colon);
-    for (std::size_t i = index_; i != XmlTree::kNone; i = nodeOf(tree_, i).parent)
-        for (const auto& [k, v] : nodeOf(tree_, i).attributes)
-            if (k == attr) return v;
+    for (auto i = XmlTree::Index(index_); i != XmlTree::kNone; i = nodeOf(tree_, i).parent)
+        if (auto v = XmlElement(tree_, i).attribute(attr)) return *v;
     return {};
 }
 
 std::vector<XmlElement> XmlElement::children(std::string_view name) const {
     std::vector<XmlElement> out;
     if (!valid()) return out;
-    for (std::size_t c = nodeOf(tree_, index_).firstChild; c != XmlTree::kNone; c = nodeOf(tree_, c).next)
-        if (nodeOf(tree_, c).name == name) out.push_back(XmlElement(tree_, c));
+    for (auto c = nodeOf(tree_, index_).firstChild; c != XmlTree::kNone; c = nodeOf(tree_, c).next)
+        if (tree_->view(nodeOf(tree_, c).name) == name) out.push_back(XmlElement(tree_, c));
     return out;
 }
 
 std::vector<XmlElement> XmlElement::allChildren() const {
     std::vector<XmlElement> out;
     if (!valid()) return out;
-    for (std::size_t c = nodeOf(tree_, index_).firstChild; c != XmlTree::kNone; c = nodeOf(tree_, c).next)
+    for (auto c = nodeOf(tree_, index_).firstChild; c != XmlTree::kNone; c = nodeOf(tree_, c).next)
         out.push_back(XmlElement(tree_, c));
     return out;
 }
 
 std::optional<std::string> XmlElement::attribute(std::string_view name) const {
     if (!valid()) return std::nullopt;
-    for (const auto& [k, v] : nodeOf(tree_, index_).attributes)
-        if (k == name) return v;
+    const XmlTree::Node& n = nodeOf(tree_, index_);
+    for (XmlTree::Index k = 0; k < n.attributes; ++k) {
+        std::size_t at = n.firstAttribute + 2 * std::size_t(k);
+        if (tree_->view(tree_->attributeSpans[at]) == name) return std::string(tree_->view(tree_->attributeSpans[at + 1]));
+    }
     return std::nullopt;
 }
 
-std::string XmlElement::text() const { return valid() ? nodeOf(tree_, index_).text : ""; }
+std::string XmlElement::text() const {
+    if (!valid()) return {};
+    XmlTree::Index t = nodeOf(tree_, index_).text;
+    return t == XmlTree::kNone ? std::string() : tree_->texts[t];
+}
 
 XmlDocument::XmlDocument() : tree_(std::make_unique<XmlTree>()) {}
 XmlDocument::~XmlDocument() = default;
@@ -140,6 +174,9 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view body) {
     XML_Parser p = XML_ParserCreate(nullptr);
     if (!p) return std::nullopt;
     Builder b{p, {}};
+    // Room for as many elements as the body could hold, so the tree never moves while it grows.
+    b.tree.nodes.reserve(std::min(std::size_t(std::count(body.begin(), body.end(), '<')), body.size() / 4));
+    b.tree.pool.reserve(body.size());
     XML_SetUserData(p, &b);
     XML_SetElementHandler(p, &Builder::start, &Builder::end);
     XML_SetCharacterDataHandler(p, &Builder::text);
