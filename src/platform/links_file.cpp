@@ -12,6 +12,19 @@ std::string trimmed(const std::string& s) {
     return s.substr(a, s.find_last_not_of(ws) - a + 1);
 }
 
+// n for the name "link" followed by n in decimal without leading zeros; -1 for any other name.
+int entryNumber(const std::string& name) {
+    constexpr std::size_t kMostDigits = 6;  // far past any entry a reader asks for
+    if (name.size() <= 4 || name.size() > 4 + kMostDigits || name.compare(0, 4, "link") != 0) return -1;
+    if (name[4] == '0' && name.size() > 5) return -1;
+    int n = 0;
+    for (std::size_t i = 4; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return -1;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n;
+}
+
 }  // namespace
 
 std::string LinksFile::displayText(int n) const {
@@ -30,13 +43,14 @@ std::optional<LinksFile> readLinksFile(std::string_view body, int lastEntry) {
     LinksFile file;
     if (lastEntry < 0) return file;
     file.entries.resize(std::size_t(lastEntry) + 1);
-    // The first `KORVA_TV_LINKS` and the first element of each number count; repeats are ignored.
+    // The first `KORVA_TV_LINKS` and the first element of each number count; repeats are ignored. One pass
+    // over the list, however many elements a hostile file puts in it.
     auto lists = doc->documentElement().children("KORVA_TV_LINKS");
     if (lists.empty()) return file;
-    for (int n = 0; n <= lastEntry; ++n) {
-        auto found = lists.front().children("link" + std::to_string(n));
-        if (found.empty()) continue;
-        file.entries[std::size_t(n)] = LinkEntry{found.front().attribute("id"), trimmed(found.front().text())};
+    for (XmlElement e = lists.front().firstChild(); e.valid(); e = e.nextSibling()) {
+        int n = entryNumber(e.name());
+        if (n < 0 || n > lastEntry || file.entries[std::size_t(n)]) continue;
+        file.entries[std::size_t(n)] = LinkEntry{e.attribute("id"), trimmed(e.text())};
     }
     return file;
 }

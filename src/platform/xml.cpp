@@ -147,6 +147,16 @@ std::vector<XmlElement> XmlElement::allChildren() const {
     return out;
 }
 
+XmlElement XmlElement::firstChild() const {
+    auto c = valid() ? nodeOf(tree_, index_).firstChild : XmlTree::kNone;
+    return c == XmlTree::kNone ? XmlElement() : XmlElement(tree_, c);
+}
+
+XmlElement XmlElement::nextSibling() const {
+    auto c = valid() ? nodeOf(tree_, index_).next : XmlTree::kNone;
+    return c == XmlTree::kNone ? XmlElement() : XmlElement(tree_, c);
+}
+
 std::optional<std::string> XmlElement::attribute(std::string_view name) const {
     if (!valid()) return std::nullopt;
     const XmlTree::Node& n = nodeOf(tree_, index_);

@@ -21,6 +21,9 @@ public:
     std::string namespaceUri() const;
     std::vector<XmlElement> children(std::string_view name) const;  // direct children named exactly so
     std::vector<XmlElement> allChildren() const;
+    // Walking the children one by one, without a list of them: invalid past the last.
+    XmlElement firstChild() const;
+    XmlElement nextSibling() const;
     std::optional<std::string> attribute(std::string_view name) const;  // normalised as XML says
     std::string text() const;  // the element's own text content, CDATA included, entities expanded
 
