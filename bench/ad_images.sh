@@ -18,6 +18,7 @@ server_pid=""
 trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$tmp"' EXIT
 . tests/e2e/window_lib.sh
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+GAME_VERBOSE=0  # the focus is watched on X: the game measured before may not say when it has it
 tick=$(getconf CLK_TCK)
 now_us() { local t=${EPOCHREALTIME/[.,]/}; echo $((10#$t)); }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }

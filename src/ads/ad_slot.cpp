@@ -28,6 +28,7 @@ ImageLoader::ImageLoader(Stage& stage) : Clip(stage, &remoteImageArt(), 1) {}
 void ImageLoader::show(const Download& d) {
     if (!d.ok || d.imageKey.empty() || d.imageWidth <= 0 || d.imageHeight <= 0) return;
     key_ = d.imageKey;
+    picture_ = d.picture;
     x_ = d.imageX;
     y_ = d.imageY;
     width_ = d.imageWidth;
@@ -72,8 +73,8 @@ void AdSlot::frameScript(int frame) {
     auto loader = std::make_unique<ImageLoader>(stage());
     imageLoader = loader.get();
     image = UrlRequest{server_ + "/images/reklama" + std::to_string(n_) + ".png"};
-    // The slot owns the download: discarding it stops the transfer. Nothing moves a slot, so only the part of
-    // the image that lies on the stage now is ever shown.
+    // The slot owns the download and its picture: discarding it stops the transfer or drops the picture.
+    // Nothing moves a slot, so only the part of the image that lies on the stage now is ever shown.
     stage().fetchImage(
         *this, image.url, [into = imageLoader](const Download& d) {
             if (ImageLoader* l = into.get()) l->show(d);

@@ -1,5 +1,6 @@
 // The 21 ad slots: one design, numbered, each loading its remote ad image over its own art when created.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/clip.hpp"
@@ -32,6 +33,7 @@ public:
 
 private:
     std::string key_;
+    std::shared_ptr<const void> picture_;  // the backend's picture lives as long as this holder
     int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
 };
 

@@ -53,6 +53,8 @@ struct Download {
     std::string imageKey;  // images: the key a Canvas draws the picture by, empty when it did not load
     int imageWidth = 0, imageHeight = 0;  // images: the size of the part kept, in pixels, when it loaded
     int imageX = 0, imageY = 0;           // images: where that part lies in the picture
+    // Images: keeps the picture drawn by imageKey; a backend may drop it once no copy of this is left.
+    std::shared_ptr<const void> picture{};
 };
 
 enum class FetchKind { Text, Image };

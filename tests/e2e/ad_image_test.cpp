@@ -110,7 +110,9 @@ TEST(AdImages, AGoodPngShowsAtItsOwnSizeAndAnythingElseLeavesTheSlotsArt) {
         {"/images/reklama5.png", {"HTTP/1.1 200 OK", good.substr(0, 40), true}},         // never finishes
         {"/links.xml", {"HTTP/1.1 200 OK", "<a/>"}},
     });
-    CurlNetwork net([&](const std::string& key, SDL_Surface* s) { screen.canvas->setImage(key, s); });
+    CurlNetwork net([&](const std::string& key, SDL_Surface* s, std::weak_ptr<const void> holder) {
+        screen.canvas->setImage(key, s, std::move(holder));
+    });
     Services services;
     services.network = &net;
     Stage stage(services);
@@ -317,7 +319,9 @@ TEST(AdImages, ACutPictureHasThePixelsOfThatPartOfTheWhole) {
 TEST(AdImages, ASlotKeepsOnlyThePartOfItsImageOnTheStage) {
     Screen screen;
     test::LoopbackHttp server({{"/images/reklama0.png", {"HTTP/1.1 200 OK", pngOf(760, 440)}}});
-    CurlNetwork net([&](const std::string& key, SDL_Surface* s) { screen.canvas->setImage(key, s); });
+    CurlNetwork net([&](const std::string& key, SDL_Surface* s, std::weak_ptr<const void> holder) {
+        screen.canvas->setImage(key, s, std::move(holder));
+    });
     Services services;
     services.network = &net;
     Stage stage(services);
@@ -337,6 +341,47 @@ TEST(AdImages, ASlotKeepsOnlyThePartOfItsImageOnTheStage) {
     EXPECT_TRUE(isAdRed(screen.at(799, 479)));
     EXPECT_TRUE(isAdRed(screen.at(548, 252)));
     EXPECT_FALSE(isAdRed(screen.at(546, 300)));
+}
+
+// A slot's picture goes with the slot: the canvas holds the pictures of the live slots only, also when a new
+// slot asks for the address of one that is still there.
+TEST(AdImages, ADiscardedSlotsPictureLeavesTheCanvas) {
+    Screen screen;
+    test::LoopbackHttp server({{"/images/reklama0.png", {"HTTP/1.1 200 OK", pngOf(40, 30)}},
+                               {"/images/reklama1.png", {"HTTP/1.1 200 OK", pngOf(40, 30)}}});
+    CurlNetwork net([&](const std::string& key, SDL_Surface* s, std::weak_ptr<const void> holder) {
+        screen.canvas->setImage(key, s, std::move(holder));
+    });
+    Services services;
+    services.network = &net;
+    Stage stage(services);
+    auto loadAll = [&] {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (stage.downloadsInFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+            stage.runFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    auto slots = placeSlots(stage, 2, server.base());
+    loadAll();
+    // A second slot 0 while the first still stands.
+    auto again = std::make_unique<AdSlot>(stage, 0, server.base());
+    again->setY(400);
+    ClipRef<AdSlot> second(static_cast<AdSlot*>(stage.root().addChild(std::move(again))));
+    loadAll();
+    screen.draw(stage);
+    ASSERT_EQ(screen.canvas->imagesHeld(), 3u);
+    slots[0]->discard();
+    stage.collectGarbage();
+    screen.draw(stage);
+    EXPECT_EQ(screen.canvas->imagesHeld(), 2u);
+    EXPECT_TRUE(isAdRed(screen.at(10, 410))) << "the other slot 0 lost its picture";
+    EXPECT_TRUE(isAdRed(screen.at(int(slotOrigin(1).x) + 10, 10)));
+    slots[1]->discard();
+    second->discard();
+    stage.collectGarbage();
+    screen.draw(stage);
+    EXPECT_EQ(screen.canvas->imagesHeld(), 0u);
 }
 
 int threadsNow() {

@@ -678,14 +678,14 @@ TEST(Downloads, HostileAnswersAreFailuresAndGoodOnesArrive) {
     EXPECT_FALSE(n.net.busy());
 }
 
-TEST(Downloads, ImagesGoToTheSinkUnderTheirUrl) {
+TEST(Downloads, ImagesGoToTheSinkUnderTheKeyOfTheirRequest) {
     TestServer server({
         {"/ad.png", {"HTTP/1.1 200 OK", pngOf(120, 60)}},
         {"/bomb.png", {"HTTP/1.1 200 OK", pngClaiming(60000, 60000)}},
         {"/text.png", {"HTTP/1.1 200 OK", "<html>not found</html>"}},
     });
     std::map<std::string, std::pair<int, int>> sunk;
-    NetStage n([&](const std::string& key, SDL_Surface* s) {
+    NetStage n([&](const std::string& key, SDL_Surface* s, std::weak_ptr<const void>) {
         sunk[key] = {s->w, s->h};
         SDL_FreeSurface(s);
     });
@@ -694,13 +694,15 @@ TEST(Downloads, ImagesGoToTheSinkUnderTheirUrl) {
     for (const char* p : {"/ad.png", "/bomb.png", "/text.png", "/missing.png"})
         n.stage.fetchImage(owner, server.url(p), n.into(results[server.url(p)]));
     n.pollUntil([&] { return std::all_of(results.begin(), results.end(), [](const auto& r) { return r.second.done; }); });
-    EXPECT_EQ(results[server.url("/ad.png")].d.imageKey, server.url("/ad.png"));
+    // The key names the request: its address, and which request for it.
+    const std::string key = results[server.url("/ad.png")].d.imageKey;
+    EXPECT_EQ(key.rfind(server.url("/ad.png") + "#", 0), 0u) << key;
     for (const char* p : {"/bomb.png", "/text.png", "/missing.png"}) {
         EXPECT_TRUE(results[server.url(p)].done) << p;
         EXPECT_EQ(results[server.url(p)].d.imageKey, "") << p;
     }
     ASSERT_EQ(sunk.size(), 1u);
-    EXPECT_EQ(sunk[server.url("/ad.png")], std::make_pair(120, 60));
+    EXPECT_EQ(sunk[key], std::make_pair(120, 60));
 }
 
 // What the screens rely on: a left screen hears nothing, a completion may discard, a cancel is final.

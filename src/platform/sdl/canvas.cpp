@@ -35,7 +35,7 @@ struct SdlCanvas::Impl {
               drawInto(m, w, h, draw, self);
           }) {}
     ~Impl() {
-        for (auto& [k, t] : images) SDL_DestroyTexture(t);
+        for (auto& [k, held] : images) SDL_DestroyTexture(held.tex);
     }
 
     SDL_Renderer* r;
@@ -45,7 +45,11 @@ struct SdlCanvas::Impl {
     TextCache texts;
     PictureCache pictures;  // kept for one output scale
     double pictureScale = 0;
-    std::unordered_map<std::string, SDL_Texture*> images;
+    struct Held {
+        SDL_Texture* tex;
+        std::weak_ptr<const void> holder;
+    };
+    std::unordered_map<std::string, Held> images;
 
     Point dev(double x, double y) const { return cur.apply(x, y); }
     SDL_FPoint devF(double x, double y) const {
@@ -120,13 +124,23 @@ void SdlCanvas::beginFrame(double offsetX, double offsetY, double scale) {
     }
     m.pictureScale = scale;
     m.pictures.forgetAhead();  // what is not drawn yet is drawn when asked for
+    // A picture whose holder went can never be drawn again.
+    for (auto it = m.images.begin(); it != m.images.end();) {
+        if (!it->second.holder.expired()) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.tex);
+        it = m.images.erase(it);
+        released = true;
+    }
     if (released) returnFreedMemory();
 }
 
-void SdlCanvas::setImage(const std::string& key, SDL_Surface* surface) {
+void SdlCanvas::setImage(const std::string& key, SDL_Surface* surface, std::weak_ptr<const void> holder) {
     auto it = impl_->images.find(key);
     if (it != impl_->images.end()) {
-        SDL_DestroyTexture(it->second);
+        SDL_DestroyTexture(it->second.tex);
         impl_->images.erase(it);
     }
     if (!surface) return;
@@ -134,9 +148,11 @@ void SdlCanvas::setImage(const std::string& key, SDL_Surface* surface) {
     SDL_FreeSurface(surface);
     if (tex) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        impl_->images[key] = tex;
+        impl_->images[key] = {tex, std::move(holder)};
     }
 }
+
+std::size_t SdlCanvas::imagesHeld() const { return impl_->images.size(); }
 
 void SdlCanvas::save() { impl_->stack.push_back(impl_->cur); }
 
@@ -255,7 +271,7 @@ double SdlCanvas::measureText(const std::string& s, double size) {
 void SdlCanvas::image(const std::string& imageKey, double x, double y, double w, double h) {
     auto it = impl_->images.find(imageKey);
     if (it == impl_->images.end() || w <= 0 || h <= 0) return;
-    impl_->texturedQuad(it->second, x, y, w, h, 255);
+    impl_->texturedQuad(it->second.tex, x, y, w, h, 255);
 }
 
 void SdlCanvas::cached(const std::string& key, Bounds box, const std::function<void(Canvas&)>& draw) {

@@ -22,8 +22,10 @@ public:
 
     // Maps stage coordinates (800x480) to output pixels for the frame about to be drawn.
     void beginFrame(double offsetX, double offsetY, double scale);
-    // A decoded image that image(key, ...) draws; the canvas takes the surface.
-    void setImage(const std::string& key, SDL_Surface* surface);
+    // A decoded image that image(key, ...) draws while holder lives; the canvas takes the surface. Once the
+    // holder is gone (whatever showed the picture went), the next frame drops the picture.
+    void setImage(const std::string& key, SDL_Surface* surface, std::weak_ptr<const void> holder);
+    std::size_t imagesHeld() const;
 
     void save() override;
     void restore() override;

@@ -143,9 +143,12 @@ void CurlNetwork::handOverDecoded(std::vector<std::pair<RequestId, Download>>& e
         if (p.surface) {
             d.imageWidth = p.surface->w;
             d.imageHeight = p.surface->h;
-            // Textures are made on this thread, the one that renders.
+            // One key per request: a slot made anew for the same address gets a picture of its own, which goes
+            // with it. Textures are made on this thread, the one that renders.
+            d.imageKey += "#" + std::to_string(p.id);
+            d.picture = std::make_shared<const RequestId>(p.id);
             if (imageSink_)
-                imageSink_(d.imageKey, p.surface);
+                imageSink_(d.imageKey, p.surface, d.picture);
             else
                 SDL_FreeSurface(p.surface);
         } else {

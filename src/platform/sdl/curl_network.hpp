@@ -25,8 +25,10 @@ struct NetworkLimits {
 
 class CurlNetwork final : public Network {
 public:
-    // imageSink takes each decoded image with the key it is drawn by (the canvas in the game).
-    using ImageSink = std::function<void(const std::string& key, SDL_Surface* surface)>;
+    // imageSink takes each decoded image with the key it is drawn by (the canvas in the game), to keep while
+    // holder lives: the download's picture, which whoever shows it keeps.
+    using ImageSink =
+        std::function<void(const std::string& key, SDL_Surface* surface, std::weak_ptr<const void> holder)>;
     // One line per failed download, with its URL and why (the game sends it where its debug log goes).
     using Diagnostic = std::function<void(const std::string& line)>;
     explicit CurlNetwork(ImageSink imageSink, NetworkLimits limits = {}, Diagnostic diagnostic = {});

@@ -106,8 +106,8 @@ public:
           canvas_(renderer, std::move(font)),
           sound_(options.sounds, {}, false),
           network_(
-              [this](const std::string& key, SDL_Surface* s) {
-                  canvas_.setImage(key, s);
+              [this](const std::string& key, SDL_Surface* s, std::weak_ptr<const void> holder) {
+                  canvas_.setImage(key, s, std::move(holder));
                   forceRender_ = true;
               },
               limitsOf(options), [this](const std::string& l) { services_.line(l); }),
