@@ -1,5 +1,6 @@
 // The music made as it plays: one second of it, as the sound device asks for it, beside the mixer summing a
-// sound made ahead for the same second (the floor: what a device block costs without synthesis).
+// sound made ahead for the same second (the floor: what a device block costs without synthesis); and what a
+// late start of the music costs, apart and under the device's lock.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -52,3 +53,41 @@ void BM_MusicOpen(benchmark::State& state) {
 BENCHMARK(BM_MusicOpen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+#if MORVANE_BENCH_MIXER
+#include <chrono>
+
+#include "platform/clip.hpp"
+#include "platform/sdl/mix_core.hpp"
+
+namespace {
+
+// The music started five seconds late: the five seconds are made and dropped first, on the thread that asks
+// (until they were made under the device's lock, and the device waited that long).
+void BM_MusicSkipsFiveSeconds(benchmark::State& state) {
+    for (auto _ : state) {
+        auto ready = morvane::skipAhead(morvane::assets::openStream("djtrack", kRate), 5 * kRate, morvane::kForever);
+        benchmark::DoNotOptimize(ready.stream.get());
+    }
+}
+BENCHMARK(BM_MusicSkipsFiveSeconds)->Unit(benchmark::kMillisecond);
+
+// What the device's lock is held for when that play joins the mix.
+void BM_MusicJoinsTheMix(benchmark::State& state) {
+    morvane::MixCore core(int(kRate), kDeviceBlock);
+    std::vector<morvane::StreamPlay> dropped;
+    for (auto _ : state) {
+        auto ready = morvane::skipAhead(morvane::assets::openStream("djtrack", kRate), 5 * kRate, morvane::kForever);
+        const auto t0 = std::chrono::steady_clock::now();
+        core.play(std::move(ready));
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        core.stopAll(dropped);
+        dropped.clear();
+    }
+}
+// Each iteration makes a stream ahead: a fixed count, since the timed part alone would ask for millions.
+BENCHMARK(BM_MusicJoinsTheMix)->UseManualTime()->Iterations(50)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+#endif
