@@ -31,12 +31,12 @@ struct Sheet {
 
 void drawSheet(morvane::Canvas& canvas, morvane::Stage& stage, const Sheet& sh) {
     using namespace morvane;
-    canvas.fillRect(0, 0, assets::kStageW, assets::kStageH, Color{0x6b, 0x6f, 0x86, 255});
-    int cols = std::max(1, int(assets::kStageW / sh.cell));
+    canvas.fillRect(0, 0, kStageW, kStageH, Color{0x6b, 0x6f, 0x86, 255});
+    int cols = std::max(1, int(kStageW / sh.cell));
     const ArtDef* def = sh.art == "figures" ? nullptr : &assets::art(sh.art);
     for (int n = sh.from, i = 0; n <= sh.to; ++n, ++i) {
         double cx = sh.cell * (i % cols + 0.5), cy = sh.cell * (i / cols) + sh.cell * 0.45;
-        if (cy > assets::kStageH) break;
+        if (cy > kStageH) break;
         canvas.save();
         canvas.translate(cx, cy);
         canvas.scale(sh.zoom, sh.zoom);
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         if (!sim.run(line)) break;
 
     // No window is needed: a software renderer onto a plain surface.
-    morvane::SoftwareTarget target(int(std::lround(800 * scale)), int(std::lround(480 * scale)));
+    morvane::SoftwareTarget target(int(std::lround(morvane::kStageW * scale)), int(std::lround(morvane::kStageH * scale)));
     if (!target.ok()) {
         std::cerr << "morvane-render: renderer: " << target.error() << "\n";
         return 1;

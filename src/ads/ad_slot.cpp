@@ -51,8 +51,8 @@ AdSlot::AdSlot(Stage& stage, int n, std::string server)
 
 ImageWindow AdSlot::partOnStage() const {
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-    for (Point corner : {Point{0, 0}, Point{assets::kStageW, 0}, Point{0, assets::kStageH},
-                         Point{assets::kStageW, assets::kStageH}}) {
+    for (Point corner : {Point{0, 0}, Point{kStageW, 0}, Point{0, kStageH},
+                         Point{kStageW, kStageH}}) {
         Point p = toLocal(corner);
         x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }

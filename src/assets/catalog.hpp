@@ -6,6 +6,7 @@
 
 #include "assets/figures.hpp"
 #include "platform/art.hpp"
+#include "platform/stage_size.hpp"
 
 namespace morvane::assets {
 
@@ -14,7 +15,6 @@ const ArtDef& art(std::string_view name);
 std::vector<std::string_view> artNames();
 
 // Stage layout shared by screens and levels.
-inline constexpr double kStageW = 800, kStageH = 480;
 inline constexpr int kFigureFrames = 320;  // tiles and target: frame N shows figure N
 // The broom's timeline: its length and the frames at which glass clinks (the art glints there too).
 inline constexpr int kBroomFrames = 120;

@@ -185,7 +185,4 @@ public:
     bool focused = false;   // typing goes here: the caret is drawn
 };
 
-// A repeat count so large that a play runs for good.
-inline constexpr int kForever = 2147483647;
-
 }  // namespace morvane

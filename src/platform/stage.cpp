@@ -79,7 +79,7 @@ double Stage::nextTimerAt() const {
 }
 
 void Stage::runTimerTick() {
-    Busy busy(*this);
+    StepScope step(*this);
     Timer* due = nullptr;
     for (const auto& t : timers_) {
         if (!t->running_ || !t->owner_->alive) continue;
@@ -93,7 +93,7 @@ void Stage::runTimerTick() {
 }
 
 void Stage::runFrame() {
-    Busy busy(*this);
+    StepScope step(*this);
     now_ = std::max(now_, nextFrameUs());
     ++segFrames_;
     ++frameCount_;
@@ -118,9 +118,9 @@ void Stage::advanceTree(Clip& c) {
     advanceStack_.resize(base);
 }
 
-void Stage::runUntilUs(Micros t, const std::function<void()>& between) {
+void Stage::runUntilUs(Micros t, const std::function<void()>& atDeliveryPoint) {
     for (;;) {
-        if (between) between();
+        if (atDeliveryPoint) atDeliveryPoint();
         deliverDownloads();
         if (services_.app && services_.app->exitRequested()) return;
         Micros tf = nextFrameUs(), tt = nextTimerUs();
@@ -134,11 +134,11 @@ void Stage::runUntilUs(Micros t, const std::function<void()>& between) {
     now_ = std::max(now_, t);
 }
 
-void Stage::runUntil(double tMs, const std::function<void()>& between) { runUntilUs(toMicros(tMs), between); }
+void Stage::runUntil(double tMs, const std::function<void()>& atDeliveryPoint) { runUntilUs(toMicros(tMs), atDeliveryPoint); }
 
-void Stage::runFrames(std::int64_t n, const std::function<void()>& between) {
+void Stage::runFrames(std::int64_t n, const std::function<void()>& atDeliveryPoint) {
     for (std::int64_t done = 0; done < n;) {
-        if (between) between();
+        if (atDeliveryPoint) atDeliveryPoint();
         deliverDownloads();
         if (services_.app && services_.app->exitRequested()) return;
         if (nextTimerUs() < nextFrameUs()) {
@@ -148,7 +148,7 @@ void Stage::runFrames(std::int64_t n, const std::function<void()>& between) {
             ++done;
         }
     }
-    if (between) between();
+    if (atDeliveryPoint) atDeliveryPoint();
     deliverDownloads();
 }
 
@@ -190,7 +190,7 @@ std::vector<RequestId> Stage::pendingIds() const {
 void Stage::deliverDownloads() {
     if (services_.network) services_.network->poll(arrived_);
     if (arrived_.empty()) return;
-    Busy busy(*this);
+    StepScope step(*this);
     // Completions may start downloads; those come at a later delivery point.
     auto ready = std::move(arrived_);
     arrived_.clear();
@@ -216,7 +216,7 @@ Clip* Stage::hitTree(Clip& c, double x, double y) {
 Clip* Stage::hitTest(double x, double y) { return hitTree(*root_, x, y); }
 
 void Stage::pressClip(Clip& target) {
-    Busy busy(*this);
+    StepScope step(*this);
     std::vector<Clip*> chain;
     for (Clip* c = &target; c; c = c->parent_) chain.push_back(c);
     for (Clip* c : chain)
@@ -237,7 +237,7 @@ void Stage::pointerUp(double x, double y) {
     downClip_ = nullptr;
     if (!down) return;
     if (hitTest(x, y) != down) return;
-    Busy busy(*this);
+    StepScope step(*this);
     std::vector<Clip*> chain;
     for (Clip* c = down; c; c = c->parent_) chain.push_back(c);
     for (Clip* c : chain)
@@ -264,12 +264,12 @@ void Stage::removeNotice(Notice n, const Clip& owner, const std::string& key) {
 
 void Stage::deliverNotice(Notice n) {
     if (n == Notice::KeyDown) return;
-    Busy busy(*this);
+    StepScope step(*this);
     notices(n).deliverUntil([this] { return services_.app && services_.app->exitRequested(); });
 }
 
 bool Stage::deliverKey(Key k) {
-    Busy busy(*this);
+    StepScope step(*this);
     KeyDownEvent ev{k, false};
     keyDown_.deliverUntil([this] { return services_.app && services_.app->exitRequested(); }, ev);
     return ev.suppressed;
@@ -282,7 +282,7 @@ void Stage::addAccelListener(const Clip& owner, const std::string& key, std::fun
 void Stage::removeAccelListener(const Clip& owner, const std::string& key) { accel_.remove(&owner, key); }
 
 void Stage::deliverAccel(double x, double y, double z) {
-    Busy busy(*this);
+    StepScope step(*this);
     accel_.deliver(x, y, z);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/clip.hpp"
+#include "platform/play_count.hpp"
 #include "platform/services.hpp"
 #include "platform/text_input.hpp"
 
@@ -75,11 +76,12 @@ public:
     // One step each; each empties the graveyard after it.
     void runTimerTick();     // the earliest due tick, at its own time
     void runFrame();         // one stage frame, at its due time
-    // Runs ticks and frames due up to t, delivering downloads and calling between() at every delivery point.
-    void runUntilUs(Micros t, const std::function<void()>& between = {});
-    void runUntil(double tMs, const std::function<void()>& between = {});
+    // Runs ticks and frames due up to t, delivering downloads at every delivery point (before each step and
+    // after the last), and calling atDeliveryPoint() first there.
+    void runUntilUs(Micros t, const std::function<void()>& atDeliveryPoint = {});
+    void runUntil(double tMs, const std::function<void()>& atDeliveryPoint = {});
     // Runs exactly n frames with the ticks that fall due between them.
-    void runFrames(std::int64_t n, const std::function<void()>& between = {});
+    void runFrames(std::int64_t n, const std::function<void()>& atDeliveryPoint = {});
 
     // Downloads belong to the clip that asked: a dead owner's completion is dropped, and completions run
     // inside a stage step like every other event.
@@ -127,7 +129,7 @@ public:
 
     // Runs an outside action (a driver's command) as one step: what it discards is freed when it returns.
     void runStep(const std::function<void()>& action) {
-        Busy busy(*this);
+        StepScope step(*this);
         action();
     }
 
@@ -155,11 +157,12 @@ private:
     std::uint64_t frameCount_ = 0;
     std::uint64_t advanceSerial_ = 0;
     bool inAdvance_ = false;
-    int depth_ = 0;  // nested deliveries; the graveyard waits for the outermost
-    struct Busy {
+    int depth_ = 0;  // nested steps; the graveyard waits for the outermost
+    // One step under way (a delivery, a tick, a frame): when the outermost ends, what it discarded is freed.
+    struct StepScope {
         Stage& s;
-        explicit Busy(Stage& st) : s(st) { ++s.depth_; }
-        ~Busy() {
+        explicit StepScope(Stage& st) : s(st) { ++s.depth_; }
+        ~StepScope() {
             if (--s.depth_ == 0) s.collectGarbage();
         }
     };
@@ -179,7 +182,7 @@ private:
     TextInputModel textInput_;
 };
 
-// A sound object: each play starts one independent play of its asset.
+// A sound object: each play starts one independent play of its asset (loops kForever: it plays for good).
 class Sound {
 public:
     Sound() = default;

@@ -35,7 +35,7 @@ Make level(const LevelScreen& ls) {
     };
 }
 
-constexpr double kCx = assets::kStageW / 2;
+constexpr double kCx = kStageW / 2;
 const char* const kShareText = "I just Completed all Morvane - Quellith by @TolvrikUK Levels!";
 
 }  // namespace

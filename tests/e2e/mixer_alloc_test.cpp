@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "assets/sounds.hpp"
-#include "platform/clip.hpp"
+#include "platform/play_count.hpp"
 #include "platform/sdl/mix_core.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <optional>
 
-#include "platform/clip.hpp"
+#include "platform/play_count.hpp"
 #include "platform/sdl/diagnostics.hpp"
 #include "platform/sdl/quiet_alsa.hpp"
 

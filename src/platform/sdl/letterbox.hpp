@@ -1,11 +1,12 @@
-// The 800x480 stage fitted into the window's output: offset and scale, and pointer mapping back to the stage.
+// The stage fitted into the window's output: offset and scale, and pointer mapping back to the stage.
 #pragma once
 #include <algorithm>
+
+#include "platform/stage_size.hpp"
 
 namespace morvane {
 
 struct Letterbox {
-    static constexpr double kStageW = 800, kStageH = 480;
     double offsetX = 0, offsetY = 0, scale = 1;
 
     // outW/outH: renderer output in pixels.

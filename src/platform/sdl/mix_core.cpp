@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/clip.hpp"
+#include "platform/play_count.hpp"
 
 namespace morvane {
 

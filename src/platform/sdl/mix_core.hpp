@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/pcm.hpp"
+#include "platform/play_count.hpp"
 
 namespace morvane {
 

@@ -181,7 +181,7 @@ void DesktopGame::render() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_Rect stageRect{int(std::lround(box_.offsetX)), int(std::lround(box_.offsetY)),
-                       int(std::lround(Letterbox::kStageW * box_.scale)), int(std::lround(Letterbox::kStageH * box_.scale))};
+                       int(std::lround(kStageW * box_.scale)), int(std::lround(kStageH * box_.scale))};
     SDL_RenderSetClipRect(renderer_, &stageRect);
     canvas_.beginFrame(box_.offsetX, box_.offsetY, box_.scale);
     stage_->render(canvas_);
@@ -365,8 +365,8 @@ void DesktopGame::handle(const SDL_Event& e) {
 }
 
 int DesktopGame::run() {
-    // Downloads are moved on by the stage at each of its delivery points.
-    auto between = [this] { system_.reap(); };
+    // Finished link openers are collected at each of the stage's delivery points, beside the downloads.
+    auto reapOpeners = [this] { system_.reap(); };
     // The first frame goes up before any event is handled, so the player sees the game at once.
     renderIfChanged();
     if (options_.exitAfterFirstFrame) {
@@ -387,14 +387,14 @@ int DesktopGame::run() {
         }
         if (services_.exitRequested()) break;
         sound_.poll();
-        between();
+        reapOpeners();
         std::int64_t now = services_.nowMs();
         if (double(now) - stage_->now() > kMaxCatchUpMs) {
             services_.skippedMs += std::int64_t(double(now) - stage_->now() - kMaxCatchUpMs);
             now = services_.nowMs();
         }
         double t0 = frameLog_.on() ? microsNow() : 0;
-        stage_->runUntil(double(now), between);
+        stage_->runUntil(double(now), reapOpeners);
         if (frameLog_.on()) updateUs_ += microsNow() - t0;
         if (services_.exitRequested()) break;
         renderIfChanged();
@@ -423,7 +423,7 @@ int runDesktopGame(const DesktopOptions& options) {
     // X11 drops a press that comes within 10 ms of the focus otherwise: the click that brings the window back.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     std::unique_ptr<SDL_Window, SdlDeleter> window(SDL_CreateWindow(
-        "Morvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(Letterbox::kStageW), int(Letterbox::kStageH),
+        "Morvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(kStageW), int(kStageH),
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         std::fprintf(stderr, "morvane: cannot open a window: %s\n", SDL_GetError());
