@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "headless_stage.hpp"
 #include "platform/format.hpp"
-#include "platform/headless/headless.hpp"
-#include "platform/stage.hpp"
 
 namespace morvane {
 namespace {
@@ -45,13 +44,10 @@ private:
 
 using Lines = std::vector<std::string>;
 
-struct ClipModel : ::testing::Test {
-    Trace trace;
-    HeadlessPlatform platform{1, trace, ""};
-    Stage stage{platform.services(), 10};  // 100 ms a frame
+struct ClipModel : ::testing::Test, test::HeadlessStage {
     std::map<const Clip*, Timer*> timers;  // one per owner, for the registry cases
 
-    ClipModel() { platform.attach(stage); }
+    ClipModel() : HeadlessStage(10) {}  // 100 ms a frame
 
     static std::unique_ptr<Probe> probe(Stage& s, const std::string& tag, int frames, bool playing = false) {
         return std::make_unique<Probe>(s, tag, frames, playing);
@@ -356,13 +352,11 @@ TEST_F(ClipModel, AChildAddedUnderADiscardedParentIsDeadAndItsTimerNeverTicks) {
 }
 
 TEST(ClipRefs, AreNullOnceTheirStageIsGone) {
-    Trace trace;
-    HeadlessPlatform platform{1, trace, ""};
     ClipRef<> root, kid;
     {
-        Stage stage{platform.services()};
-        root = &stage.root();
-        kid = stage.root().addChild(std::make_unique<Clip>(stage, &kBox, 1));
+        test::HeadlessStage h;
+        root = &h.stage.root();
+        kid = h.stage.root().addChild(std::make_unique<Clip>(h.stage, &kBox, 1));
         ASSERT_NE(kid.get(), nullptr);
     }
     EXPECT_EQ(root.get(), nullptr);
@@ -372,7 +366,8 @@ TEST(ClipRefs, AreNullOnceTheirStageIsGone) {
 // ---- Listener registries
 
 // Every keyed registry behaves alike: pointer listeners, application notices, key-downs, sensors, timers.
-struct Registry {
+// One kind of them: how a test adds, removes and fires its listeners.
+struct ListenerKind {
     const char* what;
     std::function<void(ClipModel&, Clip&, const std::string&, Handler)> add;
     std::function<void(ClipModel&, Clip&, const std::string&)> remove;
@@ -388,7 +383,7 @@ Timer* timerOf(ClipModel& f, Clip& owner) {
     return t;
 }
 
-const Registry kRegistries[] = {
+const ListenerKind kListenerKinds[] = {
     {"press", [](ClipModel&, Clip& o, const std::string& k, Handler h) { o.addListener(PointerEvent::Press, k, h); },
      [](ClipModel&, Clip& o, const std::string& k) { o.removeListener(PointerEvent::Press, k); },
      [](ClipModel& f) { f.stage.pointerDown(5, 5); }},
@@ -419,35 +414,35 @@ const Registry kRegistries[] = {
 TEST_F(ClipModel, KeyedRegistrationsRunOncePerKeyInOrderAndSkipWhatIsRemovedMidDelivery) {
     struct Case {
         const char* what;
-        std::function<void(ClipModel&, const Registry&, Clip&)> setUp;
+        std::function<void(ClipModel&, const ListenerKind&, Clip&)> setUp;
         Lines heard;
     } cases[] = {
         {"the same key added twice runs once",
-         [](ClipModel& f, const Registry& r, Clip& o) {
+         [](ClipModel& f, const ListenerKind& r, Clip& o) {
              r.add(f, o, "k", [&f] { f.say("first"); });
              r.add(f, o, "k", [&f] { f.say("second"); });
          },
          {"first"}},
         {"removing an absent key does nothing",
-         [](ClipModel& f, const Registry& r, Clip& o) {
+         [](ClipModel& f, const ListenerKind& r, Clip& o) {
              r.add(f, o, "k", [&f] { f.say("k"); });
              r.remove(f, o, "absent");
          },
          {"k"}},
         {"a removed key no longer runs",
-         [](ClipModel& f, const Registry& r, Clip& o) {
+         [](ClipModel& f, const ListenerKind& r, Clip& o) {
              r.add(f, o, "k", [&f] { f.say("k"); });
              r.add(f, o, "j", [&f] { f.say("j"); });
              r.remove(f, o, "k");
          },
          {"j"}},
         {"delivered in registration order",
-         [](ClipModel& f, const Registry& r, Clip& o) {
+         [](ClipModel& f, const ListenerKind& r, Clip& o) {
              for (const char* k : {"c", "a", "b"}) r.add(f, o, k, [&f, k] { f.say(k); });
          },
          {"c", "a", "b"}},
         {"removed by an earlier handler of the same delivery: skipped",
-         [](ClipModel& f, const Registry& r, Clip& o) {
+         [](ClipModel& f, const ListenerKind& r, Clip& o) {
              r.add(f, o, "first", [&f, &r, &o] {
                  f.say("first");
                  r.remove(f, o, "second");
@@ -457,7 +452,7 @@ TEST_F(ClipModel, KeyedRegistrationsRunOncePerKeyInOrderAndSkipWhatIsRemovedMidD
          },
          {"first", "third"}},
     };
-    for (const Registry& r : kRegistries)
+    for (const ListenerKind& r : kListenerKinds)
         for (const auto& c : cases) {
             Probe& owner = add(probe(stage, "owner", 1));
             c.setUp(*this, r, owner);

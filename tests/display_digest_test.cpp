@@ -7,9 +7,8 @@
 #include <string>
 
 #include "assets/catalog.hpp"
+#include "headless_stage.hpp"
 #include "platform/display_digest.hpp"
-#include "platform/headless/headless.hpp"
-#include "platform/stage.hpp"
 #include "probe_canvas.hpp"
 #include "test_support.hpp"
 
@@ -33,10 +32,7 @@ public:
     Bounds bounds() const override { return box; }
 };
 
-struct Tree {
-    Trace trace;
-    HeadlessPlatform platform{1, trace, ""};
-    Stage stage{platform.services(), 12};
+struct Tree : test::HeadlessStage {
     Clip* group;
     Clip* box;
     TextField* label;
@@ -44,7 +40,6 @@ struct Tree {
     TextInput* wallet;
     Clip* hiddenChild;
     Tree() {
-        platform.attach(stage);
         group = stage.root().addChild(std::make_unique<Clip>(stage, nullptr, 1), "group");
         box = group->addChild(std::make_unique<Clip>(stage, &kBox), "box");
         box->stop();

@@ -2,18 +2,13 @@
 // completion may discard clips (freed at the end of its step), a cancel is final. Also built sanitized.
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless.hpp"
+#include "headless_stage.hpp"
 #include "png_fixture.hpp"
-#include "platform/stage.hpp"
 
 namespace morvane {
 namespace {
 
-struct Net : ::testing::Test {
-    Trace trace;
-    HeadlessPlatform platform{1, trace, ""};
-    Stage stage{platform.services()};
-    Net() { platform.attach(stage); }
+struct Net : ::testing::Test, test::HeadlessStage {
     Clip& clip(Clip* parent = nullptr) {
         Clip& p = parent ? *parent : stage.root();
         return *p.addChild(std::make_unique<Clip>(stage, nullptr, 1));

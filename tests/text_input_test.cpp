@@ -5,8 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/catalog.hpp"
-#include "platform/headless/headless.hpp"
-#include "platform/stage.hpp"
+#include "headless_stage.hpp"
 
 namespace morvane {
 namespace {
@@ -32,10 +31,7 @@ struct MeasuringCanvas : Canvas {
     double measureText(const std::string& s, double) override { return 10.0 * double(s.size()); }
 };
 
-struct Editing : ::testing::Test {
-    Trace trace;
-    HeadlessPlatform platform{1, trace, ""};
-    Stage stage{platform.services()};
+struct Editing : ::testing::Test, test::HeadlessStage {
     TextInputModel editor;
     TextInput& field() {
         return static_cast<TextInput&>(*stage.root().addChild(std::make_unique<TextInput>(stage, nullptr)));
@@ -156,9 +152,8 @@ TEST(PlainLine, OneLineOfValidCharacters) {
 }
 
 TEST(RemoteTexts, AreDrawnAsOnePlainLineWithinTheirField) {
-    Trace trace;
-    HeadlessPlatform platform{1, trace, ""};
-    Stage stage{platform.services()};
+    test::HeadlessStage h;
+    Stage& stage = h.stage;
     const ArtDef& slot = assets::art("text_slot");  // 200 units wide
     TextField field(stage, &slot);
     const std::string ellipsis = "\xe2\x80\xa6";
@@ -180,9 +175,8 @@ TEST(RemoteTexts, AreDrawnAsOnePlainLineWithinTheirField) {
 }
 
 TEST(TypedText, TheCaretStaysInSightOfALongAddress) {
-    Trace trace;
-    HeadlessPlatform platform{1, trace, ""};
-    Stage stage{platform.services()};
+    test::HeadlessStage h;
+    Stage& stage = h.stage;
     const ArtDef& box = assets::art("input_wallet");  // room for 40 units of 10
     TextInput field(stage, &box);
     field.setText(std::string(30, 'a') + std::string(30, 'b'));

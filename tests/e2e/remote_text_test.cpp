@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.hpp"
+#include "../headless_stage.hpp"
 #include "platform/sdl/diagnostics.hpp"
-#include "platform/stage.hpp"
 #include "shell/game.hpp"
 #include "shell/kambariai.hpp"
 
@@ -30,10 +29,8 @@ TEST(RemoteText, TheClipboardGetsOneLineAndEveryLogLineIsEscaped) {
         {"a stray byte", "a\xff", "a\xef\xbf\xbd", "a\xff"},
     };
     for (const Case& c : cases) {
-        Trace trace;
-        HeadlessPlatform platform(1, trace, "");
-        Stage stage(platform.services());
-        platform.attach(stage);
+        test::HeadlessStage h;
+        auto& [trace, platform, stage] = h;
         kambariai_1& flow = startGame(stage, {});
         flow.frameTexta2 = c.code;
         flow.showScreen(29);
