@@ -17,18 +17,30 @@ thread_local long allocations = 0;
 
 }  // namespace
 
-void* operator new(std::size_t n) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// std::stable_sort's buffer comes from this one and goes back through the delete below.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+namespace {
+
+void* counted(std::size_t n) noexcept {
     if (counting) ++allocations;
     return std::malloc(n ? n : 1);
 }
+void* countedOrThrow(std::size_t n) {
+    if (void* p = counted(n)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+// Every form the library may call, so that no block is freed by an allocator that did not make it.
+void* operator new(std::size_t n) { return countedOrThrow(n); }
+void* operator new[](std::size_t n) { return countedOrThrow(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace morvane {
 namespace {
