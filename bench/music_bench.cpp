@@ -57,7 +57,7 @@ BENCHMARK(BM_MusicOpen)->Unit(benchmark::kMillisecond);
 #if MORVANE_BENCH_MIXER
 #include <chrono>
 
-#include "platform/clip.hpp"
+#include "platform/play_count.hpp"
 #include "platform/sdl/mix_core.hpp"
 
 namespace {
