@@ -16,14 +16,17 @@
 
 namespace {
 
-std::unique_ptr<morvane::SimDriver> levelScreen() {
+// Level 1 by default; screen 13 is level 5, whose target turns.
+std::unique_ptr<morvane::SimDriver> levelScreen(int screen = 5) {
     morvane::SimOptions o;
     std::ifstream in(MORVANE_DESCRIPTOR);
     std::ostringstream s;
     s << in.rdbuf();
     o.descriptor = s.str();
     auto d = std::make_unique<morvane::SimDriver>(o, [](const std::string&) {});
-    for (const char* c : {"frames 60", "activate", "goto 5", "frames 12"}) d->run(c);
+    for (const std::string& c : {std::string("frames 60"), std::string("activate"), "goto " + std::to_string(screen),
+                                 std::string("frames 12")})
+        d->run(c);
     return d;
 }
 
@@ -71,9 +74,10 @@ void BM_RenderLevelFrameFreshCanvas(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderLevelFrameFreshCanvas);
 
-// Frames of a running level: the clock moves, the board and backdrop stay.
+// Frames of a running level: the clock moves, the board and backdrop stay. On level 5 the target turns too.
 void BM_RenderRunningLevel(benchmark::State& state) {
-    auto d = levelScreen();
+    const int screen = int(state.range(0));
+    auto d = levelScreen(screen);
     morvane::SoftwareTarget t(800, 480);
     morvane::SdlCanvas canvas(t.renderer(), t.font());
     int n = 0;
@@ -82,12 +86,12 @@ void BM_RenderRunningLevel(benchmark::State& state) {
         t.draw(canvas, d->stage());
         if (++n % kFramesPerVisit == 0) {
             state.PauseTiming();
-            d = levelScreen();
+            d = levelScreen(screen);
             state.ResumeTiming();
         }
     }
 }
-BENCHMARK(BM_RenderRunningLevel);
+BENCHMARK(BM_RenderRunningLevel)->Arg(5)->Arg(13);
 #endif
 
 }  // namespace
