@@ -120,7 +120,7 @@ bool ShapePainter::fillCovered(const std::vector<std::vector<Point>>& outlines, 
     if (!coverageFills_) return false;
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
     for (const std::vector<Point>& o : outlines)
-        for (Point v : o) {
+        for (const Point& v : o) {
             x0 = std::min(x0, v.x), y0 = std::min(y0, v.y);
             x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
         }
@@ -168,7 +168,11 @@ void ShapePainter::fillOutline(std::vector<Point> p, Color c) {
     if (std::fabs(area) < 1e-4) return;
     if (area < 0) std::reverse(p.begin(), p.end());
     // The ramp's middle is where the covered share of a pixel is a half.
-    if (fillCovered({outward(p, kFringe / 2)}, c)) return;
+    if (coverageFills_) {
+        std::vector<std::vector<Point>> covered;
+        covered.push_back(outward(p, kFringe / 2));  // moved in: an initializer list would copy it
+        if (fillCovered(covered, c)) return;
+    }
     std::uint8_t alpha = c.a;
     c.a = 255;
     const std::size_t n = p.size();
