@@ -225,11 +225,11 @@ const std::vector<SimCommand>& SimDriver::commands() {
 const std::vector<SimTraceLine>& SimDriver::traceLines() {
     static const std::vector<SimTraceLine> lines = {
         {"screen N", "the screen flow entered screen N"},
-        {"log TEXT", "a debug log line, verbatim"},
+        {"log TEXT", "a debug log line, its controls escaped"},
         {"sound ASSET", "a play of a sound started; \" from=MS\" and \" loops=N\" follow when not 0"},
         {"stopall", "all sounds were stopped"},
         {"open URL TARGET", "a link was handed to the system"},
-        {"refused URL", "a link was not opened: its scheme is not allowed where it was asked for"},
+        {"refused URL", "a link was not opened: its scheme is not allowed where it was asked for; an empty link writes nothing"},
         {"clipboard TEXT", "text was written to the clipboard"},
         {"fetch URL", "a download started"},
         {"rate FPS", "the stage frame rate was set"},
