@@ -44,8 +44,9 @@ public:
     // Measured with the font at the size text() would rasterise; the estimate when there is no font.
     double measureText(const std::string& s, double size) override;
     void image(const std::string& imageKey, double x, double y, double w, double h) override;
-    // Drawn once per key and output scale into a texture (a bounded, least-recently-used set), then copied
-    // with the current translation, scale and rotation; drawn directly when render targets fail.
+    // Drawn once per key, output scale and angle into a texture (a bounded, least-recently-used set), then
+    // copied where the current transform puts it; drawn directly under a transform that stretches or mirrors,
+    // or when render targets fail.
     void cached(const std::string& key, Bounds box, const std::function<void(Canvas&)>& draw) override;
     // Kept until the next frame begins, and drawn by drawAhead.
     void prefetch(const std::string& key, Bounds box, const std::function<void(Canvas&)>& draw) override;

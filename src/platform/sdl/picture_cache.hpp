@@ -43,8 +43,8 @@ struct Picture {
     int ox = 0, oy = 0;  // texture pixel at (or just left of and above) the local origin
     std::list<PictureKey>::iterator lru;
     long long pixels() const { return (long long)w * h; }
-    // An opaque picture is kept as its inside in the output's own format, which copies fastest and unblended,
-    // and the thin frame round it (tex is null then: such a picture is drawn directly when turned).
+    // An opaque upright picture is kept as its inside in the output's own format, which copies fastest and
+    // unblended, and the thin frame round it (tex is null then).
     SDL_Rect solid{0, 0, 0, 0};
     SDL_Texture* solidTex = nullptr;
     std::array<SDL_Texture*, 4> frame{};
