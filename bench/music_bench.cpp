@@ -75,11 +75,11 @@ BENCHMARK(BM_MusicSkipsFiveSeconds)->Unit(benchmark::kMillisecond);
 // What the device's lock is held for when that play joins the mix.
 void BM_MusicJoinsTheMix(benchmark::State& state) {
     morvane::MixCore core(int(kRate), kDeviceBlock);
-    std::vector<morvane::StreamPlay> dropped;
+    std::vector<morvane::StreamPlay> ended, dropped;
     for (auto _ : state) {
         auto ready = morvane::skipAhead(morvane::assets::openStream("djtrack", kRate), 5 * kRate, morvane::kForever);
         const auto t0 = std::chrono::steady_clock::now();
-        core.play(std::move(ready));
+        core.play(std::move(ready), ended);
         const auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         core.stopAll(dropped);

@@ -1,5 +1,5 @@
-// The mixer as the device's thread runs it allocates nothing: a program of its own, since it counts every
-// operator new.
+// The mixer as the device's thread runs it allocates and frees nothing: a program of its own, since it counts
+// every operator new and delete.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,11 +13,7 @@
 namespace {
 
 thread_local bool counting = false;
-thread_local long allocations = 0;
-
-}  // namespace
-
-namespace {
+thread_local long allocations = 0, frees = 0;
 
 void* counted(std::size_t n) noexcept {
     if (counting) ++allocations;
@@ -27,6 +23,10 @@ void* countedOrThrow(std::size_t n) {
     if (void* p = counted(n)) return p;
     throw std::bad_alloc();
 }
+void uncount(void* p) noexcept {
+    if (counting && p) ++frees;
+    std::free(p);
+}
 
 }  // namespace
 
@@ -35,12 +35,12 @@ void* operator new(std::size_t n) { return countedOrThrow(n); }
 void* operator new[](std::size_t n) { return countedOrThrow(n); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { uncount(p); }
+void operator delete[](void* p) noexcept { uncount(p); }
+void operator delete(void* p, std::size_t) noexcept { uncount(p); }
+void operator delete[](void* p, std::size_t) noexcept { uncount(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { uncount(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { uncount(p); }
 
 namespace morvane {
 namespace {
@@ -51,14 +51,16 @@ std::shared_ptr<const MadeSound> madeSound(const Pcm& pcm) {
     return s;
 }
 
-TEST(MixerOnTheDevicesThread, AllocatesNothingOverTwoPassesOfMusicAndOverlappingSounds) {
+TEST(MixerOnTheDevicesThread, AllocatesAndFreesNothingOverTwoPassesOfMusicAndOverlappingSounds) {
     constexpr int kRate = 44100;
     constexpr std::size_t kBlock = 1024;
     MixCore core(kRate, kBlock);
+    std::vector<StreamPlay> ended;
     StreamPlay music = skipAhead(assets::openStream("djtrack", kRate), 0, kForever);
     ASSERT_NE(music.stream, nullptr);
     const std::size_t pass = music.stream->passFrames();
-    core.play(std::move(music));
+    core.play(std::move(music), ended);
+    core.play(skipAhead(assets::openStream("djtrack", kRate), 0, 1), ended);  // ends after its pass
     const auto click = madeSound(assets::synthesize("click", kRate));
     for (std::size_t i = 0; i < 8; ++i) core.play(click, 0, i * 100, kForever);  // overlapping, all through
     std::vector<float> out(2 * kBlock);
@@ -71,8 +73,12 @@ TEST(MixerOnTheDevicesThread, AllocatesNothingOverTwoPassesOfMusicAndOverlapping
     }
     counting = false;
     EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(frees, 0);
     EXPECT_EQ(core.playing(), 9u);
     EXPECT_GT(peak, 0.3f);  // the music did play
+    // The stream that ended is the next play's to hand back, to be freed away from the device's thread.
+    core.play(StreamPlay{}, ended);
+    EXPECT_EQ(ended.size(), 1u);
 }
 
 }  // namespace

@@ -151,7 +151,8 @@ float sampleOf(const MadeSound& s, std::size_t i) { return float(s.samples[i]) /
 
 TEST(Mixer, NoNumberOfOverlappingPlaysClips) {
     MixCore core(44100);
-    core.play(skipAhead(assets::openStream("djtrack", 44100), 0, kForever));
+    std::vector<StreamPlay> ended;
+    core.play(skipAhead(assets::openStream("djtrack", 44100), 0, kForever), ended);
     auto click = loudSound(4410, 0.885f);
     std::vector<float> out(2 * 1024);
     float peak = 0;

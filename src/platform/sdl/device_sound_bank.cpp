@@ -173,7 +173,9 @@ void DeviceSoundBank::start(const std::string& asset, double fromMs, std::int32_
         const PlayPosition p = positionAfter(passMs, 0, loops, std::max(fromMs, 0.0) + std::max(lateMs, 0.0));
         if (p.over) return;
         StreamPlay ready = skipAhead(std::move(s), frameAt(p.atMs), p.playsLeft);
-        locked([&] { core_->play(std::move(ready)); });
+        std::vector<StreamPlay> ended;  // freed once the lock is let go
+        ended.reserve(4);
+        locked([&] { core_->play(std::move(ready), ended); });
         return;
     }
     auto found = made_.find(asset);

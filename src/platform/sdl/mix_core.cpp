@@ -51,8 +51,17 @@ StreamPlay skipAhead(std::unique_ptr<PcmStream> stream, std::size_t skip, std::i
     return {std::move(stream), framesLeft};
 }
 
-void MixCore::play(StreamPlay stream) {
+void MixCore::play(StreamPlay stream, std::vector<StreamPlay>& ended) {
+    const auto over = [](const StreamPlay& p) { return p.framesLeft == 0; };
+    for (StreamPlay& p : streams_)
+        if (over(p)) ended.push_back(std::move(p));
+    streams_.erase(std::remove_if(streams_.begin(), streams_.end(), over), streams_.end());
     if (stream.stream && stream.framesLeft != 0) streams_.push_back(std::move(stream));
+}
+
+std::size_t MixCore::playing() const {
+    return sounds_.size() + std::size_t(std::count_if(streams_.begin(), streams_.end(),
+                                                      [](const StreamPlay& p) { return p.framesLeft != 0; }));
 }
 
 void MixCore::stopAll(std::vector<StreamPlay>& dropped) {
@@ -82,13 +91,12 @@ void MixCore::render(float* out, std::size_t frames) {
                   sounds_.end());
     if (scratch_.size() < 2 * frames) scratch_.resize(2 * frames);
     for (StreamPlay& p : streams_) {
+        if (p.framesLeft == 0) continue;  // ended: freed by the next play, away from this thread
         const std::size_t n = p.framesLeft < 0 ? frames : std::min<std::size_t>(frames, std::size_t(p.framesLeft));
         p.stream->read(scratch_.data(), n);
         for (std::size_t j = 0; j < 2 * n; ++j) out[j] += scratch_[j];
         if (p.framesLeft > 0) p.framesLeft -= std::int64_t(n);
     }
-    streams_.erase(std::remove_if(streams_.begin(), streams_.end(), [](const StreamPlay& p) { return p.framesLeft == 0; }),
-                   streams_.end());
     limiter_.process(out, frames);
 }
 

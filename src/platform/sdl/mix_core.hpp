@@ -50,11 +50,13 @@ public:
     // A play standing at frame `at`, each repeat starting again at frame `from`; plays counts the plays left,
     // the current one included (kForever: for good).
     void play(std::shared_ptr<const MadeSound> sound, std::size_t from, std::size_t at, std::int32_t plays);
-    void play(StreamPlay stream);
+    // A stream's play joins the mix. A stream that ends is kept, silent, until here, where it goes into
+    // `ended` for the caller to free after it lets the device go: rendering frees nothing.
+    void play(StreamPlay stream, std::vector<StreamPlay>& ended);
     // Ends every play. The streams go into `dropped`, an empty vector whose buffer the mixer keeps instead, so
     // the caller frees them after it lets the device go.
     void stopAll(std::vector<StreamPlay>& dropped);
-    std::size_t playing() const { return sounds_.size() + streams_.size(); }
+    std::size_t playing() const;
     // The next frames of the mix, interleaved stereo.
     void render(float* out, std::size_t frames);
 
