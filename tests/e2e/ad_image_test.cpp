@@ -1,6 +1,7 @@
 // Ad images on the real path: loopback HTTP, libcurl, decoding on the worker, the canvas, the slot's holder.
-// A good PNG shows at its own size from the slot's origin; a damaged, oversized or foreign file shows only the
-// slot's art; the frame loop keeps running while downloads and decodes are under way.
+// A good PNG shows at its own size from the slot's origin, cut to what the stage can show, and leaves with its
+// slot; a damaged, oversized, truncated or foreign file shows only the slot's art; the frame loop keeps running
+// while downloads and decodes are under way.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -251,7 +252,16 @@ std::size_t biggestAskDuring(const std::function<void()>& run) {
     return biggest;
 }
 
-constexpr ImageWindow kCorner{0, 0, 252, 228};  // what the stage shows of an ad, at most
+constexpr ImageWindow kCorner{0, 0, 252, 228};
+
+// Runs the loop, frame after frame, until every download of the stage has ended.
+void loadAll(Stage& stage) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (stage.downloadsInFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+        stage.runFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}  // what the stage shows of an ad, at most
 
 // A picture claiming to be huge, or ending early, costs no more than the part the stage can show.
 TEST(AdImages, AClaimedOrTruncatedGiantCostsNoMoreThanTheKeptPart) {
@@ -329,11 +339,7 @@ TEST(AdImages, ASlotKeepsOnlyThePartOfItsImageOnTheStage) {
     slot->setX(548);
     slot->setY(252);
     ClipRef<AdSlot> placed(static_cast<AdSlot*>(stage.root().addChild(std::move(slot))));
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (stage.downloadsInFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
-        stage.runFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    loadAll(stage);
     ImageLoader& loader = *placed->imageLoader.get();
     ASSERT_FALSE(loader.imageKey().empty());
     EXPECT_EQ((std::array{loader.left(), loader.top(), loader.width(), loader.height()}), (std::array{0, 0, 252, 228}));
@@ -355,20 +361,13 @@ TEST(AdImages, ADiscardedSlotsPictureLeavesTheCanvas) {
     Services services;
     services.network = &net;
     Stage stage(services);
-    auto loadAll = [&] {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (stage.downloadsInFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
-            stage.runFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    };
     auto slots = placeSlots(stage, 2, server.base());
-    loadAll();
+    loadAll(stage);
     // A second slot 0 while the first still stands.
     auto again = std::make_unique<AdSlot>(stage, 0, server.base());
     again->setY(400);
     ClipRef<AdSlot> second(static_cast<AdSlot*>(stage.root().addChild(std::move(again))));
-    loadAll();
+    loadAll(stage);
     screen.draw(stage);
     ASSERT_EQ(screen.canvas->imagesHeld(), 3u);
     slots[0]->discard();
