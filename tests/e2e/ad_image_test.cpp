@@ -391,6 +391,7 @@ int threadsNow() {
 
 // The decoder's worker comes with the first picture; a game that shows none has no thread for it.
 TEST(AdImages, TheDecodingThreadStartsWithTheFirstPicture) {
+    std::thread([] {}).join();  // ThreadSanitizer's runtime starts a thread of its own beside the first one
     int before = threadsNow();
     ImageDecoder decoder;
     EXPECT_EQ(threadsNow(), before);
