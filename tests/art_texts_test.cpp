@@ -170,7 +170,9 @@ TEST(ArtTexts, TheBannerShowsTheGamesOwnCardWithNothingToPressForUntilAnAdsPictu
         ASSERT_NE(slot, nullptr);
         std::string card;
         for (const std::string& s : said(textsOf(*slot->art(), *slot))) card += s + "\n";
-        if (Button* b = slot->reklama_1()) EXPECT_TRUE(textsOf(*b->art(), *b).empty()) << "slot 0's button";
+        if (Button* b = slot->reklama_1()) {
+            EXPECT_TRUE(textsOf(*b->art(), *b).empty()) << "slot 0's button";
+        }
         EXPECT_NE(card.find("MORVANE"), std::string::npos) << n << ": " << card;
         for (const char* p : promises) EXPECT_EQ(lower(card).find(p), std::string::npos) << n << ": " << card;
     }

@@ -67,7 +67,9 @@ std::string escapeControls(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         std::size_t len = 1;
         std::uint32_t cp = decodeUtf8(text, i, len);
-        if (c0(cp)) {
+        // A stray byte is written as one too: on a terminal that reads 8-bit controls, 0x9B alone is a CSI.
+        if (c0(cp) || (cp == 0xFFFD && len == 1)) {
+            cp = static_cast<unsigned char>(text[i]);
             out += "\\x";
             out += lowerHex[cp >> 4];
             out += lowerHex[cp & 15];
@@ -76,7 +78,7 @@ std::string escapeControls(std::string_view text) {
             for (int shift = 12; shift >= 0; shift -= 4) out += hex[(cp >> shift) & 15];
             out += '}';
         } else {
-            out.append(text.substr(i, len));  // a stray byte too, as it came
+            out.append(text.substr(i, len));
         }
         i += len;
     }

@@ -8,9 +8,9 @@
 
 namespace morvane {
 
-// A log or trace line: C0 controls and DEL as \xNN, the C1 controls (U+0080 to U+009F) and the bidirectional
-// controls as \u{XXXX}. The line stays one line, carries no terminal codes and reads in its own order,
-// whatever remote or typed text it quotes; everything else stays as it was, stray bytes too.
+// A log or trace line: C0 controls, DEL and bytes that are not UTF-8 as \xNN, the C1 controls (U+0080 to
+// U+009F) and the bidirectional controls as \u{XXXX}. The line stays one line, carries no terminal codes and
+// reads in its own order, whatever remote or typed text it quotes; everything else stays as it was.
 std::string escapeControls(std::string_view text);
 
 // A drawn line: valid UTF-8 (a bad byte becomes U+FFFD), control characters and line breaks as blanks,

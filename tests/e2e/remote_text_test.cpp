@@ -26,7 +26,7 @@ TEST(RemoteText, TheClipboardGetsOneLineAndEveryLogLineIsEscaped) {
         {"isolates and an embedding", "\xe2\x81\xa6" "x\xe2\x81\xa9\xe2\x80\xaa" "y", "xy",
          "\\u{2066}x\\u{2069}\\u{202A}y"},
         {"letters and signs stay", "\xc5\xbe-1 \xe2\x82\xac", "\xc5\xbe-1 \xe2\x82\xac", "\xc5\xbe-1 \xe2\x82\xac"},
-        {"a stray byte", "a\xff", "a\xef\xbf\xbd", "a\xff"},
+        {"stray bytes, an 8-bit CSI among them", "a\xff\x9b" "1m", "a\xef\xbf\xbd\xef\xbf\xbd" "1m", "a\\xff\\x9b1m"},
     };
     for (const Case& c : cases) {
         test::HeadlessStage h;
