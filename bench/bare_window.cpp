@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/sdl/renderer_choice.hpp"
+#include "platform/stage_size.hpp"
 
 namespace {
 
@@ -37,8 +38,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvane-bare: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("Morvane bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 480,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow("Morvane bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          int(morvane::kStageW), int(morvane::kStageH), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer = window ? morvane::createChosenRenderer(window, choice) : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "morvane-bare: %s\n", SDL_GetError());

@@ -29,6 +29,7 @@
 #include "platform/sdl/device_sound_bank.hpp"
 #include "platform/sdl/renderer_choice.hpp"
 #include "platform/sdl/sdl_app.hpp"
+#include "platform/stage_size.hpp"
 #include "sim/sim_driver.hpp"
 
 namespace {
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvane-desktop-run: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("Morvane run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 480, 0);
+    SDL_Window* window = SDL_CreateWindow("Morvane run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          int(morvane::kStageW), int(morvane::kStageH), 0);
     SDL_Renderer* renderer = window ? morvane::createChosenRenderer(window, choice) : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "morvane-desktop-run: %s\n", SDL_GetError());

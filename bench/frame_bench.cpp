@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/display_digest.hpp"
+#include "platform/stage_size.hpp"
 #include "sim/sim_driver.hpp"
 
 #ifdef MORVANE_BENCH_CANVAS
@@ -55,9 +56,11 @@ void BM_LevelDigest(benchmark::State& state) {
 BENCHMARK(BM_LevelDigest);
 
 #ifdef MORVANE_BENCH_CANVAS
+constexpr int kW = int(morvane::kStageW), kH = int(morvane::kStageH);
+
 void BM_RenderLevelFrame(benchmark::State& state) {
     auto d = levelScreen();
-    morvane::SoftwareTarget t(800, 480);
+    morvane::SoftwareTarget t(kW, kH);
     morvane::SdlCanvas canvas(t.renderer(), t.font());
     for (auto _ : state) t.draw(canvas, d->stage());
 }
@@ -66,7 +69,7 @@ BENCHMARK(BM_RenderLevelFrame);
 // The same frame on a fresh canvas each time: every kept picture is drawn first, as on a new screen.
 void BM_RenderLevelFrameFreshCanvas(benchmark::State& state) {
     auto d = levelScreen();
-    morvane::SoftwareTarget t(800, 480);
+    morvane::SoftwareTarget t(kW, kH);
     for (auto _ : state) {
         morvane::SdlCanvas canvas(t.renderer(), t.font());
         t.draw(canvas, d->stage());
@@ -78,7 +81,7 @@ BENCHMARK(BM_RenderLevelFrameFreshCanvas);
 void BM_RenderRunningLevel(benchmark::State& state) {
     const int screen = int(state.range(0));
     auto d = levelScreen(screen);
-    morvane::SoftwareTarget t(800, 480);
+    morvane::SoftwareTarget t(kW, kH);
     morvane::SdlCanvas canvas(t.renderer(), t.font());
     int n = 0;
     for (auto _ : state) {

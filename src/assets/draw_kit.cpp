@@ -6,6 +6,7 @@
 
 #include "assets/drawers.hpp"
 #include "assets/figures.hpp"
+#include "platform/stage_size.hpp"
 #include "platform/text_input.hpp"
 
 namespace morvane::assets::kit {
@@ -112,7 +113,7 @@ void gradient(Canvas& c, double x, double y, double w, double h, Color top, Colo
 }
 
 void backdrop(Canvas& c, int seed, bool figures) {
-    gradient(c, 0, 0, 800, 480, palette::night, palette::dusk);
+    gradient(c, 0, 0, kStageW, kStageH, palette::night, palette::dusk);
     // Soft light blobs for depth.
     c.fillCircle(120, 420, 220, Color{0x5a, 0x3f, 0x9a, 40});
     c.fillCircle(700, 60, 180, Color{0x3a, 0x6f, 0xc0, 34});

@@ -8,6 +8,7 @@
 
 #include "assets/draw_kit.hpp"
 #include "assets/drawers.hpp"
+#include "platform/stage_size.hpp"
 #include "platform/text_input.hpp"
 
 namespace morvane::assets {
@@ -310,7 +311,7 @@ int levelAfter(int screen) {
 
 void drawScreens(Canvas& c, const Clip& clip) {
     // Each screen's backdrop and texts are fixed, so the canvas may keep them drawn.
-    const Bounds box{0, 0, 800, 480};
+    const Bounds box{0, 0, kStageW, kStageH};
     int s = clip.currentFrame();
     c.cached("screen:" + std::to_string(s), box, [s](Canvas& c) { drawScreen(c, s); });
     // The next level's backdrop is drawn while this screen stands still, not in the level's first frame.
