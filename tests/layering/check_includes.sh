@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when an #include under src/ or app/ crosses the project's layering: each part includes only the
-# parts it may use (DESIGN.md's table), and only the desktop backend and the programs include SDL, curl,
-# fontconfig or system headers.
+# parts it may use (the "may use" column of README's layout table), and only the desktop backend and the
+# programs include SDL, curl, fontconfig or system headers.
 # usage: check_includes.sh [ROOT]   (ROOT: the source tree, default this script's project)
 set -uo pipefail
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
