@@ -157,7 +157,8 @@ public:
 };
 
 std::string readWhenPresent(const std::filesystem::path& p) {
-    for (int i = 0; i < 400 && !std::filesystem::exists(p); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Waits for the opener's file, bounded only so that a broken opener cannot hang the suite.
+    for (int i = 0; i < 6000 && !std::filesystem::exists(p); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(p);
     std::ostringstream s;
     s << in.rdbuf();
@@ -333,42 +334,47 @@ TEST(Downloads, HostileAnswersAreFailuresAndGoodOnesArrive) {
         {"/to-file", {"HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd", ""}},
         {"/loop", {"HTTP/1.1 302 Found\r\nLocation: /loop", ""}},
     });
-    NetworkLimits limits;
-    limits.totalTimeoutMs = 1500;
-    NetStage n({}, limits);
-    Clip& owner = n.owner();
     struct Case {
         std::string url;
         bool ok;
         std::string body;
         int status;
     };
-    const Case cases[] = {
-        {server.url("/ok"), true, "<links/>", 200},
-        {server.url("/empty"), true, "", 204},
-        {server.url("/to-ok"), false, "", 302},   // a redirect never leaves https
-        {server.url("/missing"), false, "", 404},
-        {server.url("/error"), false, "", 500},
-        {server.url("/big"), false, "", 200},     // over the text cap
-        {server.url("/to-file"), false, "", 302}, // redirects only to the web
-        {server.url("/loop"), false, "", 302},
-        {server.url("/slow"), false, "", 200},    // the total time-out ends it
-        {"file:///etc/passwd", false, "", 0},
-        {"gopher://127.0.0.1/", false, "", 0},
-        {"not a url", false, "", 0},
+    // Each list on a network of its own: only the stalled answer meets the short total time-out, so a loaded
+    // machine cannot turn a good answer into a time-out.
+    auto check = [&](const std::vector<Case>& cases, NetworkLimits limits) {
+        NetStage n({}, limits);
+        Clip& owner = n.owner();
+        std::vector<Result> results(cases.size());
+        for (std::size_t i = 0; i < cases.size(); ++i) n.stage.fetchText(owner, cases[i].url, n.into(results[i]));
+        for (const Result& r : results) EXPECT_FALSE(r.done) << "a completion ran inside fetchText";
+        n.pollUntil([&] { return std::all_of(results.begin(), results.end(), [](const Result& r) { return r.done; }); });
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            ASSERT_TRUE(results[i].done) << cases[i].url;
+            EXPECT_EQ(results[i].d.ok, cases[i].ok) << cases[i].url;
+            EXPECT_EQ(results[i].d.body, cases[i].body) << cases[i].url;
+            EXPECT_EQ(results[i].d.status, cases[i].status) << cases[i].url;
+            EXPECT_EQ(results[i].d.error.empty(), cases[i].ok) << cases[i].url << ": " << results[i].d.error;
+        }
+        EXPECT_FALSE(n.net.busy());
     };
-    std::vector<Result> results(std::size(cases));
-    for (std::size_t i = 0; i < std::size(cases); ++i) n.stage.fetchText(owner, cases[i].url, n.into(results[i]));
-    for (const Result& r : results) EXPECT_FALSE(r.done) << "a completion ran inside fetchText";
-    n.pollUntil([&] { return std::all_of(results.begin(), results.end(), [](const Result& r) { return r.done; }); });
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        ASSERT_TRUE(results[i].done) << cases[i].url;
-        EXPECT_EQ(results[i].d.ok, cases[i].ok) << cases[i].url;
-        EXPECT_EQ(results[i].d.body, cases[i].body) << cases[i].url;
-        EXPECT_EQ(results[i].d.status, cases[i].status) << cases[i].url;
-        EXPECT_EQ(results[i].d.error.empty(), cases[i].ok) << cases[i].url << ": " << results[i].d.error;
-    }
-    EXPECT_FALSE(n.net.busy());
+    check({
+              {server.url("/ok"), true, "<links/>", 200},
+              {server.url("/empty"), true, "", 204},
+              {server.url("/to-ok"), false, "", 302},   // a redirect never leaves https
+              {server.url("/missing"), false, "", 404},
+              {server.url("/error"), false, "", 500},
+              {server.url("/big"), false, "", 200},     // over the text cap
+              {server.url("/to-file"), false, "", 302}, // redirects only to the web
+              {server.url("/loop"), false, "", 302},
+              {"file:///etc/passwd", false, "", 0},
+              {"gopher://127.0.0.1/", false, "", 0},
+              {"not a url", false, "", 0},
+          },
+          {});
+    NetworkLimits shortLimits;
+    shortLimits.totalTimeoutMs = 1500;
+    check({{server.url("/slow"), false, "", 200}}, shortLimits);  // the total time-out ends it
 }
 
 TEST(Downloads, ImagesGoToTheSinkUnderTheKeyOfTheirRequest) {
