@@ -104,10 +104,13 @@ void levelBackdrop(Canvas& c, int level) {
         c.text(level < 10 ? "Find the target's twin!" : "Look very closely!", kHeaderLineX, 37, 15,
                withAlpha(palette::white, 0.6), Align::Left);
     // Twelve pips show how far through the run the player is, packed to the right to leave the header room.
+    // Round and apart, so that a row of them reads as progress, not as stars earned.
     for (int k = 0; k < 12; ++k) {
         double x = kFirstPipX + k * kPipStep, y = 36;
-        if (k < level)
-            c.fillPolygon(star(x, y, 6, 2.7, 5), k + 1 == level ? palette::gold : withAlpha(palette::gold, 0.6));
+        if (k + 1 == level)
+            c.fillCircle(x, y, 4.5, palette::gold);
+        else if (k < level)
+            c.fillCircle(x, y, 3, withAlpha(palette::gold, 0.6));
         else
             c.fillCircle(x, y, 3, withAlpha(palette::white, 0.3));
     }
