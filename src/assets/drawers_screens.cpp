@@ -96,6 +96,14 @@ void levelBackdrop(Canvas& c, int level) {
     strokeRoundRect(c, 572, 62, 196, 400, 20, 2, Color{0xff, 0xff, 0xff, 40});
     c.fillRoundRect(610, 168, 124, 22, 11, withAlpha(palette::gold, 0.22));
     c.text("FIND THIS", 672, 179, 14, palette::gold, Align::Center);
+    // On the shake level the target is hidden while the board shows: its place says how to bring it back.
+    // The target's card, when shown, covers all of it.
+    if (level == 10) {
+        strokeRoundRect(c, 622, 200, 100, 100, 16, 2, withAlpha(palette::white, 0.25));
+        c.text("SHAKE!", 672, 237, 19, palette::white, Align::Center);
+        c.text("to see the", 672, 262, 13, withAlpha(palette::white, 0.8), Align::Center);
+        c.text("target", 672, 278, 13, withAlpha(palette::white, 0.8), Align::Center);
+    }
     shadowText(c, "LEVEL " + std::to_string(level), 32, 36, 28, palette::white, Align::Left, 2);
     // A level with a twist names it in the header; the others keep the plain advice.
     if (const Twist* t = twistOf(level))
