@@ -340,6 +340,13 @@ Clip* SimDriver::needClip(const std::string& path) {
     return c;
 }
 
+TextInput* SimDriver::needInput(const std::string& path) {
+    Clip* c = needClip(path);
+    auto* f = dynamic_cast<TextInput*>(c);
+    if (c && !f) error("not a text input: " + path);
+    return f;
+}
+
 Clip* SimDriver::queried(const std::string& path) {
     Clip* c = path.empty() ? nullptr : find(path);
     if (!c) error("no element " + path);
@@ -406,10 +413,8 @@ void SimDriver::pressTile(bool showingTarget) {
 void SimDriver::type(SimLine& line) {
     std::string path = line.next();
     std::string text = line.rest();
-    Clip* c = needClip(path);
-    if (!c) return;
-    auto* f = dynamic_cast<TextInput*>(c);
-    if (!f) return error("not a text input: " + path);
+    TextInput* f = needInput(path);
+    if (!f) return;
     editor_.focus(f);
     if (!editor_.replaceAll(text)) error("not shown: " + path);
 }
@@ -417,9 +422,8 @@ void SimDriver::type(SimLine& line) {
 // keys PATH KEY...: the field takes the focus, then each key in turn; +TEXT types TEXT.
 void SimDriver::keys(SimLine& line) {
     std::string path = line.next();
-    Clip* c = path.empty() ? nullptr : find(path);
-    auto* field = dynamic_cast<TextInput*>(c);
-    if (!field) return error(c ? "not a text input: " + path : "no element " + (path.empty() ? std::string("named") : path));
+    TextInput* field = needInput(path);
+    if (!field) return;
     editor_.focus(field);
     if (!editor_.focused()) return error("not shown: " + path);
     for (std::string k; line.in >> k;) {

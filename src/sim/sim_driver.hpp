@@ -68,6 +68,7 @@ private:
     void query(const std::string& what);
     void answer(const SimLine& line, const std::string& value);
     Clip* needClip(const std::string& path);   // a command's element, or an error line
+    TextInput* needInput(const std::string& path);  // a command's text input, or an error line
     Clip* queried(const std::string& path);    // a query's element, or an error line
     bool needNumber(const std::string& s, double& v);
     std::string needUrl(SimLine& line);         // a command's URL resolved, or empty after an error line
