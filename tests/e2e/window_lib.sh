@@ -28,33 +28,31 @@ start_game() {
   GAME_PID=$!
   wait_match "${READY_LINE:-^morvane: screen 1$}" || return 1
   WID=""
-  local end=$((SECONDS + WAIT_LIMIT))
-  while [ $SECONDS -lt $end ]; do
-    WID=$(xdotool search --name '^Morvane$' 2>/dev/null | head -n1 || true)
-    [ -n "$WID" ] && return 0
-    kill -0 "$GAME_PID" 2>/dev/null || { echo "game ended before its window appeared" >&2; return 1; }
-    sleep 0.05
-  done
-  echo "no game window after $WAIT_LIMIT s" >&2
-  return 1
+  wait_for "its window appeared" window_found
 }
+window_found() { WID=$(xdotool search --name '^Morvane$' 2>/dev/null | head -n1 || true); [ -n "$WID" ]; }
 
-# Waits until the game's log holds ${2:-1} lines matching grep's arguments $1 (e.g. -xF LINE).
-wait_grep() {
-  local how=$1 pattern=$2 count=${3:-1}
-  local end=$((SECONDS + WAIT_LIMIT))
+# Waits until the command "${@:2}" succeeds, within WAIT_LIMIT seconds and while the game runs (with one last
+# try once it has ended); otherwise says that the game ended or the time ran out before $1, and fails.
+wait_for() {
+  local what=$1 end=$((SECONDS + WAIT_LIMIT))
+  shift
   while [ $SECONDS -lt $end ]; do
-    [ "$(grep -c $how -- "$pattern" "$GAME_LOG" || true)" -ge "$count" ] && return 0
+    "$@" && return 0
     if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      [ "$(grep -c $how -- "$pattern" "$GAME_LOG" || true)" -ge "$count" ] && return 0
-      echo "the game ended before its log said '$pattern' (x$count)" >&2
+      "$@" && return 0
+      echo "the game ended before $what" >&2
       return 1
     fi
     sleep 0.02
   done
-  echo "no '$pattern' (x$count) in the game's log after $WAIT_LIMIT s" >&2
+  echo "$WAIT_LIMIT s passed before $what" >&2
   return 1
 }
+
+# Waits until the game's log holds ${2:-1} lines matching grep's arguments $1 (e.g. -xF LINE).
+wait_grep() { wait_for "its log said '$2' (x${3:-1})" log_has "$1" "$2" "${3:-1}"; }
+log_has() { [ "$(grep -c $1 -- "$2" "$GAME_LOG" || true)" -ge "$3" ]; }
 # The line $1, at least ${2:-1} times.
 wait_line() { wait_grep -xF "$1" "${2:-1}"; }
 # A line matching the extended regular expression $1, at least ${2:-1} times.
@@ -65,20 +63,13 @@ wait_screen() { wait_line "morvane: screen $1" "${2:-1}"; }
 
 # Waits until the game has taken the focus ($1 activated) or lost it ($1 deactivated): under --verbose the game
 # says so; without it only the X focus can be watched.
-wait_focus() {
-  local end=$((SECONDS + WAIT_LIMIT)) last
-  while [ $SECONDS -lt $end ]; do
-    if [ "$GAME_VERBOSE" = 1 ]; then
-      last=$(grep -xE 'morvane: (activated|deactivated)' "$GAME_LOG" | tail -n1 || true)
-      [ "$last" = "morvane: $1" ] && return 0
-    elif [ "$1" = deactivated ] || [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$WID" ]; then
-      return 0
-    fi
-    kill -0 "$GAME_PID" 2>/dev/null || { echo "the game ended before it was $1" >&2; return 1; }
-    sleep 0.02
-  done
-  echo "the game was not $1 after $WAIT_LIMIT s" >&2
-  return 1
+wait_focus() { wait_for "it was $1" has_focus "$1"; }
+has_focus() {
+  if [ "$GAME_VERBOSE" = 1 ]; then
+    [ "$(grep -xE 'morvane: (activated|deactivated)' "$GAME_LOG" | tail -n1 || true)" = "morvane: $1" ]
+  else
+    [ "$1" = deactivated ] || [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$WID" ]
+  fi
 }
 
 # Focus-in as a window manager would give it (Xvfb has none), and focus-out; each waits until the game has it.
