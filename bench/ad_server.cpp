@@ -1,5 +1,5 @@
 // morvane-ad-server: the ad server on loopback for the ad-image bench. It answers /images/reklama0.png to
-// /images/reklama20.png with one solid SIDE x SIDE PNG (default 4096, about 60 KB) and /images/reklama.xml with
+// /images/reklama20.png with one solid SIDE x SIDE PNG (default 4096, about 75 KB) and /images/reklama.xml with
 // a links file, over plain HTTP, one connection per request, and says on stderr when it is ready and what it
 // served:   morvane-ad-server: ready PORT   /   morvane-ad-server: served PATH
 // usage: morvane-ad-server PORT [SIDE]   (PORT 0: any free port)
