@@ -19,6 +19,7 @@
 
 #include "ads/ad_slot.hpp"
 #include "loopback_http.hpp"
+#include "net_stage.hpp"
 #include "platform/sdl/canvas.hpp"
 #include "platform/sdl/fonts.hpp"
 #include "platform/sdl/curl_network.hpp"
@@ -81,6 +82,13 @@ struct Screen {
     std::unique_ptr<SdlCanvas> canvas;
 };
 
+// Pictures the network decoded go to the screen's canvas, as in the game.
+CurlNetwork::ImageSink toCanvas(Screen& screen) {
+    return [&screen](const std::string& key, SDL_Surface* s, std::weak_ptr<const void> holder) {
+        screen.canvas->setImage(key, s, std::move(holder));
+    };
+}
+
 bool isAdRed(std::array<Uint8, 3> c) { return c[0] == kAdRed[0] && c[1] == kAdRed[1] && c[2] == kAdRed[2]; }
 
 Point slotOrigin(int n) { return {double(n % 3) * 260, double(n / 3) * 120}; }
@@ -111,12 +119,8 @@ TEST(AdImages, AGoodPngShowsAtItsOwnSizeAndAnythingElseLeavesTheSlotsArt) {
         {"/images/reklama5.png", {"HTTP/1.1 200 OK", good.substr(0, 40), true}},         // never finishes
         {"/links.xml", {"HTTP/1.1 200 OK", "<a/>"}},
     });
-    CurlNetwork net([&](const std::string& key, SDL_Surface* s, std::weak_ptr<const void> holder) {
-        screen.canvas->setImage(key, s, std::move(holder));
-    });
-    Services services;
-    services.network = &net;
-    Stage stage(services);
+    test::NetStage shown(toCanvas(screen));
+    Stage& stage = shown.stage;
     auto slots = placeSlots(stage, 6, server.base());
     bool textArrived = false;
     stage.fetchText(stage.root(), server.base() + "/links.xml", [&](const Download&) { textArrived = true; });
@@ -157,17 +161,15 @@ TEST(AdImages, AGoodPngShowsAtItsOwnSizeAndAnythingElseLeavesTheSlotsArt) {
     slots[5]->discard();
     stage.collectGarbage();
     EXPECT_EQ(stage.downloadsInFlight(), 0u);
-    EXPECT_FALSE(net.busy());
+    EXPECT_FALSE(shown.net.busy());
 }
 
 // Leaving the main menu discards the slots while their hosts may still be looked up; the loop must not
 // wait for a slow DNS answer.
 TEST(AdImages, LeavingWhileTheHostIsLookedUpDoesNotWaitForTheLookup) {
     gatedLookupsOpen = false;
-    CurlNetwork net({});
-    Services services;
-    services.network = &net;
-    Stage stage(services);
+    test::NetStage n;
+    Stage& stage = n.stage;
     auto slots = placeSlots(stage, 2, "http://gated.invalid");
     stage.deliverDownloads();  // the lookups start
     ASSERT_EQ(stage.downloadsInFlight(), 2u);
@@ -178,7 +180,7 @@ TEST(AdImages, LeavingWhileTheHostIsLookedUpDoesNotWaitForTheLookup) {
     left.wait();
     EXPECT_TRUE(returned) << "cancelling the downloads waited for their host lookups";
     EXPECT_EQ(stage.downloadsInFlight(), 0u);
-    EXPECT_FALSE(net.busy());
+    EXPECT_FALSE(n.net.busy());
 }
 
 TEST(AdImages, DecodingRunsOnAWorkerAndACancelledPictureNeverArrives) {
@@ -329,12 +331,8 @@ TEST(AdImages, ACutPictureHasThePixelsOfThatPartOfTheWhole) {
 TEST(AdImages, ASlotKeepsOnlyThePartOfItsImageOnTheStage) {
     Screen screen;
     test::LoopbackHttp server({{"/images/reklama0.png", {"HTTP/1.1 200 OK", pngOf(760, 440)}}});
-    CurlNetwork net([&](const std::string& key, SDL_Surface* s, std::weak_ptr<const void> holder) {
-        screen.canvas->setImage(key, s, std::move(holder));
-    });
-    Services services;
-    services.network = &net;
-    Stage stage(services);
+    test::NetStage shown(toCanvas(screen));
+    Stage& stage = shown.stage;
     auto slot = std::make_unique<AdSlot>(stage, 0, server.base());
     slot->setX(548);
     slot->setY(252);
@@ -355,12 +353,8 @@ TEST(AdImages, ADiscardedSlotsPictureLeavesTheCanvas) {
     Screen screen;
     test::LoopbackHttp server({{"/images/reklama0.png", {"HTTP/1.1 200 OK", pngOf(40, 30)}},
                                {"/images/reklama1.png", {"HTTP/1.1 200 OK", pngOf(40, 30)}}});
-    CurlNetwork net([&](const std::string& key, SDL_Surface* s, std::weak_ptr<const void> holder) {
-        screen.canvas->setImage(key, s, std::move(holder));
-    });
-    Services services;
-    services.network = &net;
-    Stage stage(services);
+    test::NetStage shown(toCanvas(screen));
+    Stage& stage = shown.stage;
     auto slots = placeSlots(stage, 2, server.base());
     loadAll(stage);
     // A second slot 0 while the first still stands.

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "loopback_http.hpp"
+#include "net_stage.hpp"
 #include "platform/clip.hpp"
 #include "platform/sdl/canvas.hpp"
 #include "platform/sdl/curl_network.hpp"
@@ -289,39 +290,8 @@ TEST(Text, TheBuiltInFaceHasAShapeForEveryCharacter) {
     EXPECT_TRUE(fallbackText("", 10).strokes.empty());
 }
 
-struct Result {
-    bool done = false;
-    Download d;
-};
-
-// A stage whose only service is the real network, polled as the game loop polls it.
-struct NetStage {
-    explicit NetStage(CurlNetwork::ImageSink sink = {}, NetworkLimits limits = {})
-        : net(std::move(sink), limits), stage(servicesOf(net)) {}
-    static Services servicesOf(CurlNetwork& n) {
-        Services s;
-        s.network = &n;
-        return s;
-    }
-    Clip& owner() { return *stage.root().addChild(std::make_unique<Clip>(stage, nullptr, 1)); }
-    Stage::DownloadDone into(Result& r) {
-        return [&r](const Download& d) {
-            r.done = true;
-            r.d = d;
-        };
-    }
-    // Delivery points until done() holds or a generous limit passes.
-    template <class Done>
-    void pollUntil(Done done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            stage.deliverDownloads();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-    CurlNetwork net;
-    Stage stage;
-};
+using test::NetStage;
+using test::Result;
 
 TEST(Downloads, HostileAnswersAreFailuresAndGoodOnesArrive) {
     const std::string big(2 << 20, 'x');
