@@ -80,9 +80,13 @@ const std::vector<SimCommand>& SimDriver::commands() {
     // Defined here so that the handlers reach the driver's parts.
     static const std::vector<SimCommand> table = {
         {K::Command, "frames", "N", "run N stage frames, with the timer ticks that fall due between them",
-         [](SimDriver& d, SimLine& l) { d.steps(l); }},
+         [](SimDriver& d, SimLine& l) {
+             if (std::int64_t n = 0; d.needSteps(l, n)) d.stage_->runFrames(n);
+         }},
         {K::Command, "ms", "N", "advance virtual time by N ms, running the frames and ticks that fall due",
-         [](SimDriver& d, SimLine& l) { d.steps(l); }},
+         [](SimDriver& d, SimLine& l) {
+             if (std::int64_t n = 0; d.needSteps(l, n)) d.stage_->runUntilUs(d.stage_->nowUs() + n * 1000);
+         }},
         {K::Command, "press", "PATH", "pointer-down at the centre of element PATH, hit-tested like a real press",
          [](SimDriver& d, SimLine& l) { d.pointerAtPath(l, true); }},
         {K::Command, "press-at", "X Y", "pointer-down at stage coordinates",
@@ -138,9 +142,11 @@ const std::vector<SimCommand>& SimDriver::commands() {
              d.stage_->runStep([&] { d.flow_->showScreen(int(v)); });
          }},
         {K::Command, "serve", "URL FILE", "a GET of URL answers 200 with FILE's bytes (relative to the script)",
-         [](SimDriver& d, SimLine& l) { d.serve(l); }},
+         [](SimDriver& d, SimLine& l) { d.serveFile(l); }},
         {K::Command, "serve-text", "URL TEXT", "the same with the rest of the line as the body",
-         [](SimDriver& d, SimLine& l) { d.serve(l); }},
+         [](SimDriver& d, SimLine& l) {
+             if (std::string url = d.needUrl(l); !url.empty()) d.platform_.serve(url, l.rest());
+         }},
         {K::Command, "fail", "URL", "a GET of URL fails",
          [](SimDriver& d, SimLine& l) {
              if (std::string url = d.needUrl(l); !url.empty()) d.platform_.fail(url);
@@ -365,17 +371,13 @@ std::string SimDriver::needUrl(SimLine& line) {
     return url.empty() ? url : resolveUrl(url);
 }
 
-// frames N and ms N.
-void SimDriver::steps(SimLine& line) {
+// The count of frames N and ms N.
+bool SimDriver::needSteps(SimLine& line, std::int64_t& v) {
     std::string n = line.next();
-    std::int64_t v = 0;
-    if (!parseWhole(n, kMostSteps, v))
-        error(line.word + " needs a whole number from 0 to " + std::to_string(kMostSteps) + ", not " +
-              (n.empty() ? std::string("nothing") : n));
-    else if (line.word == "frames")
-        stage_->runFrames(v);
-    else
-        stage_->runUntilUs(stage_->nowUs() + v * 1000);
+    if (parseWhole(n, kMostSteps, v)) return true;
+    error(line.word + " needs a whole number from 0 to " + std::to_string(kMostSteps) + ", not " +
+          (n.empty() ? std::string("nothing") : n));
+    return false;
 }
 
 // press, down and up: at the element's centre.
@@ -440,14 +442,13 @@ void SimDriver::keys(SimLine& line) {
     }
 }
 
-// serve URL FILE and serve-text URL TEXT.
-void SimDriver::serve(SimLine& line) {
+// serve URL FILE.
+void SimDriver::serveFile(SimLine& line) {
     std::string url = needUrl(line);
-    std::string arg = line.rest();
     if (url.empty()) return;
-    if (line.word == "serve-text") return platform_.serve(url, arg);
-    std::ifstream f(opts_.baseDir + "/" + arg, std::ios::binary);
-    if (!f) return error("cannot read " + arg);
+    std::string file = line.rest();
+    std::ifstream f(opts_.baseDir + "/" + file, std::ios::binary);
+    if (!f) return error("cannot read " + file);
     std::ostringstream s;
     s << f.rdbuf();
     platform_.serve(url, s.str());

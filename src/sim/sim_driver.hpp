@@ -72,13 +72,13 @@ private:
     Clip* queried(const std::string& path);    // a query's element, or an error line
     bool needNumber(const std::string& s, double& v);
     std::string needUrl(SimLine& line);         // a command's URL resolved, or empty after an error line
-    void steps(SimLine& line);
+    bool needSteps(SimLine& line, std::int64_t& v);  // a frames or ms count, or an error line
     void pointerAtPath(SimLine& line, bool down);
     void pointerAtPoint(SimLine& line, bool down);
     void pressTile(bool showingTarget);
     void type(SimLine& line);
     void keys(SimLine& line);
-    void serve(SimLine& line);
+    void serveFile(SimLine& line);
     void deliver();
     std::string resolveUrl(const std::string& url) const;
 
