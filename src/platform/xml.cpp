@@ -184,7 +184,8 @@ std::optional<XmlDocument> XmlDocument::parse(std::string_view body) {
     XML_Parser p = XML_ParserCreate(nullptr);
     if (!p) return std::nullopt;
     Builder b{p, {}};
-    // Room for as many elements as the body could hold, so the tree never moves while it grows.
+    // Room for the elements the body's own tags can make, reserved once instead of grown by doubling. Nothing
+    // relies on it: an entity's markup may add more, and the builder holds no reference across a push.
     b.tree.nodes.reserve(std::min(std::size_t(std::count(body.begin(), body.end(), '<')), body.size() / 4));
     b.tree.pool.reserve(body.size());
     XML_SetUserData(p, &b);
