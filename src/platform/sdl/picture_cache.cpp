@@ -98,16 +98,13 @@ const Picture* PictureCache::get(const PictureSpot& at, Bounds box, const Draw& 
     }
     const double s = at.s, fx = at.fx, fy = at.fy;
     const Affine m = at.key.turn ? Affine{s * at.cs, s * at.sn, -s * at.sn, s * at.cs, 0, 0} : Affine{s, 0, 0, s, 0, 0};
-    // The box's extent round the origin in output pixels, turned with the picture.
-    double x0 = box.x * s, y0 = box.y * s, x1 = (box.x + box.w) * s, y1 = (box.y + box.h) * s;
-    if (at.key.turn) {
-        x0 = y0 = 1e300, x1 = y1 = -1e300;
-        for (double bx : {box.x, box.x + box.w})
-            for (double by : {box.y, box.y + box.h}) {
-                const Point q = m.apply(bx, by);
-                x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
-            }
-    }
+    // The box's extent round the origin in output pixels, turned with the picture (upright, its own corners).
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (double bx : {box.x, box.x + box.w})
+        for (double by : {box.y, box.y + box.h}) {
+            const Point q = m.apply(bx, by);
+            x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+        }
     int ox = kPictureMargin + int(std::ceil(-x0)), oy = kPictureMargin + int(std::ceil(-y0));
     int w = ox + int(std::ceil(x1 + fx)) + kPictureMargin;
     int h = oy + int(std::ceil(y1 + fy)) + kPictureMargin;
