@@ -24,6 +24,18 @@ std::optional<ImageSize> pngDeclaredSize(std::string_view body) {
     return ImageSize{int(w), int(h)};
 }
 
+bool pngReachesItsEnd(std::string_view body) {
+    if (body.size() < 8) return false;
+    std::size_t at = 8;
+    while (body.size() - at >= 12) {
+        std::uint32_t length = bigEndian32(body, at);
+        if (length > 0x7fffffffu || body.size() - at - 12 < length) return false;
+        if (body.substr(at + 4, 4) == "IEND") return true;
+        at += 12 + std::size_t(length);
+    }
+    return false;
+}
+
 bool pngWithinCaps(std::string_view body, std::size_t maxBytes, int maxSide) {
     if (body.size() > maxBytes) return false;
     auto size = pngDeclaredSize(body);

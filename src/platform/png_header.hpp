@@ -25,6 +25,10 @@ struct ImageWindow {
 // The size in the IHDR chunk of a body that starts with the PNG signature; nothing for any other body.
 std::optional<ImageSize> pngDeclaredSize(std::string_view body);
 
+// Chunk by chunk from after the signature up to IEND, without inflating anything: whether the body holds
+// whole chunks all the way to its end chunk.
+bool pngReachesItsEnd(std::string_view body);
+
 // A PNG that may be handed to a decoder: within the byte cap, each side from 1 to maxSide.
 bool pngWithinCaps(std::string_view body, std::size_t maxBytes = kMaxImageBytes, int maxSide = kMaxImageSide);
 

@@ -20,24 +20,6 @@ struct Progress {
     bool ended = false;     // the reader reached the picture's end
 };
 
-std::uint32_t bigEndian32(const std::string& s, std::size_t at) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(s[at + i]);
-    return v;
-}
-
-// Chunk by chunk up to IEND, without inflating anything: whether the body ends where the picture says.
-bool endsWithItsLastChunk(const std::string& body) {
-    std::size_t at = 8;
-    while (body.size() - at >= 12) {
-        std::uint32_t length = bigEndian32(body, at);
-        if (length > 0x7fffffffu || body.size() - at - 12 < length) return false;
-        if (body.compare(at + 4, 4, "IEND") == 0) return true;
-        at += 12 + std::size_t(length);
-    }
-    return false;
-}
-
 void onInfo(png_structp png, png_infop info) {
     auto* p = static_cast<Progress*>(png_get_progressive_ptr(png));
     ImageSize size{int(png_get_image_width(png, info)), int(png_get_image_height(png, info))};
@@ -122,7 +104,7 @@ SDL_Surface* decodeImage(const std::string& body, ImageWindow keep) {
     png_destroy_read_struct(&png, &info, nullptr);
     SDL_free(p.row);
     // A body that stops early never reaches the end; one whose kept rows all came must still end where it says.
-    bool whole = p.out && (p.complete ? endsWithItsLastChunk(body) : read && p.ended);
+    bool whole = p.out && (p.complete ? pngReachesItsEnd(body) : read && p.ended);
     if (whole) return p.out;
     SDL_FreeSurface(p.out);
     return nullptr;
