@@ -65,7 +65,8 @@ bool pictureSpot(const std::string& key, const Affine& t, PictureSpot& out) {
     return true;
 }
 
-PictureCache::PictureCache(SDL_Renderer* r, DrawInto drawInto) : r_(r), drawInto_(std::move(drawInto)) {
+PictureCache::PictureCache(SDL_Renderer* r, DrawInto drawInto)
+    : r_(r), drawInto_(std::move(drawInto)), pictures_(kPictureCacheMax, kPicturePixelBudget) {
     ok_ = SDL_RenderTargetSupported(r);
     // A window's pixels, or else the renderer's favourite texture format (a surface renderer's own).
     Uint32 f = SDL_PIXELFORMAT_UNKNOWN;
@@ -83,19 +84,10 @@ PictureCache::PictureCache(SDL_Renderer* r, DrawInto drawInto) : r_(r), drawInto
 
 PictureCache::~PictureCache() { drop(); }
 
-void PictureCache::drop() {
-    for (auto& [k, p] : pictures_) destroy(p);
-    pictures_.clear();
-    lru_.clear();
-    pixels_ = 0;
-}
+void PictureCache::drop() { pictures_.clear(destroy); }
 
 const Picture* PictureCache::get(const PictureSpot& at, Bounds box, const Draw& draw) {
-    auto it = pictures_.find(at.key);
-    if (it != pictures_.end()) {
-        lru_.splice(lru_.begin(), lru_, it->second.lru);
-        return &it->second;
-    }
+    if (const Picture* kept = pictures_.find(at.key)) return kept;
     const double s = at.s, fx = at.fx, fy = at.fy;
     const Affine m = at.key.turn ? Affine{s * at.cs, s * at.sn, -s * at.sn, s * at.cs, 0, 0} : Affine{s, 0, 0, s, 0, 0};
     // The box's extent round the origin in output pixels, turned with the picture (upright, its own corners).
@@ -118,20 +110,10 @@ const Picture* PictureCache::get(const PictureSpot& at, Bounds box, const Draw& 
     }
     // Room is made before the new picture is drawn, so the old ones never stand beside it and its drawing.
     const long long size = (long long)w * h;
-    while (!lru_.empty() && (pictures_.size() >= kPictureCacheMax || pixels_ + size > kPicturePixelBudget)) {
-        auto old = pictures_.find(lru_.back());
-        pixels_ -= old->second.pixels();
-        destroy(old->second);
-        released_ = true;
-        pictures_.erase(old);
-        lru_.pop_back();
-    }
-    Picture made{nullptr, w, h, ox, oy, {}, inner};
+    pictures_.makeRoom(size, destroy);
+    Picture made{nullptr, w, h, ox, oy, inner};
     if (!render(made, Affine{m.a, m.b, m.c, m.d, ox + fx, oy + fy}, draw)) return nullptr;
-    lru_.push_front(at.key);
-    pixels_ += size;
-    made.lru = lru_.begin();
-    return &pictures_.emplace(at.key, made).first->second;
+    return pictures_.add(at.key, made, size);
 }
 
 // draw, through m, into a texture that plain copies composite correctly, kept in p one of three ways.
@@ -317,7 +299,7 @@ void PictureCache::copy(const Picture& p, int x, int y) {
 }
 
 void PictureCache::ask(PictureSpot at, Bounds box, Draw draw) {
-    if (!ok_ || ahead_.size() >= kAheadMax || pictures_.count(at.key)) return;
+    if (!ok_ || ahead_.size() >= kAheadMax || pictures_.contains(at.key)) return;
     for (const Ahead& a : ahead_)
         if (!(a.at.key < at.key) && !(at.key < a.at.key)) return;
     ahead_.push_back(Ahead{std::move(at), box, std::move(draw)});

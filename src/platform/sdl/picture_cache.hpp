@@ -6,13 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <list>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/art.hpp"
+#include "platform/sdl/kept_set.hpp"
 #include "platform/sdl/outline.hpp"
 
 namespace morvane {
@@ -41,8 +40,6 @@ struct Picture {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
     int ox = 0, oy = 0;  // texture pixel at (or just left of and above) the local origin
-    std::list<PictureKey>::iterator lru;
-    long long pixels() const { return (long long)w * h; }
     // An opaque upright picture is kept as its inside in the output's own format, which copies fastest and
     // unblended, and the thin frame round it (tex is null then).
     SDL_Rect solid{0, 0, 0, 0};
@@ -70,7 +67,7 @@ public:
     void copy(const Picture& p, int x, int y);
     void drop();
     // Whether pictures were dropped since the last call.
-    bool takeReleased() { return std::exchange(released_, false); }
+    bool takeReleased() { return pictures_.takeReleased(); }
 
     // A picture the next frame will likely want; drawAhead draws it.
     void ask(PictureSpot at, Bounds box, Draw draw);
@@ -96,10 +93,7 @@ private:
 
     SDL_Renderer* r_;
     DrawInto drawInto_;
-    std::map<PictureKey, Picture> pictures_;
-    std::list<PictureKey> lru_;  // most recent first
-    long long pixels_ = 0;
-    bool released_ = false;
+    KeptSet<PictureKey, Picture> pictures_;
     std::vector<Ahead> ahead_;  // pictures the next frame will likely want, asked for during this one
     bool ok_ = false;
     int premultipliedOk_ = -1;  // -1 untried; else whether textures take a premultiplied-alpha blend

@@ -13,12 +13,13 @@ constexpr long long kTextPixelBudget = 1LL << 19;  // 2 MB of rendered text: zoo
 
 bool TextCache::Key::operator<(const Key& o) const { return std::tie(s, px, rgb) < std::tie(o.s, o.px, o.rgb); }
 
-TextCache::TextCache(SDL_Renderer* r, std::string fontPath) : r_(r), fontPath_(std::move(fontPath)) {
+TextCache::TextCache(SDL_Renderer* r, std::string fontPath)
+    : r_(r), fontPath_(std::move(fontPath)), texts_(kTextCacheMax, kTextPixelBudget) {
     if (!TTF_WasInit()) ttfOwned_ = TTF_Init() == 0;
 }
 
 TextCache::~TextCache() {
-    for (auto& [k, e] : texts_) SDL_DestroyTexture(e.t.tex);
+    texts_.clear([](Texture& t) { SDL_DestroyTexture(t.tex); });
     if (face_) TTF_CloseFont(face_);
     if (ttfOwned_) TTF_Quit();
 }
@@ -45,35 +46,19 @@ TTF_Font* TextCache::font(int px) {
 
 const TextCache::Texture* TextCache::texture(const std::string& s, int px, Color c) {
     Key key{s, px, (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b};
-    auto it = texts_.find(key);
-    if (it != texts_.end()) {
-        lru_.splice(lru_.begin(), lru_, it->second.lru);
-        return &it->second.t;
-    }
+    if (const Texture* kept = texts_.find(key)) return kept;
     TTF_Font* f = font(px);
     if (!f) return nullptr;
     SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{c.r, c.g, c.b, 255});
     if (!surf) return nullptr;
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, surf);
-    Entry e{{tex, surf->w, surf->h}, {}};
+    Texture t{tex, surf->w, surf->h};
     SDL_FreeSurface(surf);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    const long long size = (long long)e.t.w * e.t.h;
-    while ((texts_.size() >= kTextCacheMax || pixels_ + size > kTextPixelBudget) && !lru_.empty()) {
-        auto old = texts_.find(lru_.back());
-        if (old != texts_.end()) {
-            pixels_ -= (long long)old->second.t.w * old->second.t.h;
-            SDL_DestroyTexture(old->second.t.tex);
-            released_ = true;
-            texts_.erase(old);
-        }
-        lru_.pop_back();
-    }
-    pixels_ += size;
-    lru_.push_front(key);
-    e.lru = lru_.begin();
-    return &texts_.emplace(key, e).first->second.t;
+    const long long size = (long long)t.w * t.h;
+    texts_.makeRoom(size, [](Texture& old) { SDL_DestroyTexture(old.tex); });
+    return texts_.add(key, t, size);
 }
 
 bool TextCache::width(const std::string& s, int px, int& w) {

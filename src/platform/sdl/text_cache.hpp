@@ -5,12 +5,12 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
-#include <list>
 #include <map>
 #include <string>
 #include <utility>
 
 #include "platform/art.hpp"
+#include "platform/sdl/kept_set.hpp"
 
 namespace morvane {
 
@@ -32,7 +32,7 @@ public:
     // How wide s comes out at px pixels; false when there is no font to tell.
     bool width(const std::string& s, int px, int& w);
     // Whether textures were dropped since the last call.
-    bool takeReleased() { return std::exchange(released_, false); }
+    bool takeReleased() { return texts_.takeReleased(); }
 
 private:
     struct Key {
@@ -40,10 +40,6 @@ private:
         int px;
         std::uint32_t rgb;
         bool operator<(const Key& o) const;
-    };
-    struct Entry {
-        Texture t;
-        std::list<Key>::iterator lru;
     };
     TTF_Font* font(int px);
 
@@ -54,11 +50,8 @@ private:
     TTF_Font* face_ = nullptr;
     int faceSize_ = 0;
     bool faceTried_ = false;
-    std::map<Key, Entry> texts_;
-    std::list<Key> lru_;  // most recent first
-    long long pixels_ = 0;
+    KeptSet<Key, Texture> texts_;
     std::map<std::pair<std::string, int>, int> widths_;  // measured text, in output pixels
-    bool released_ = false;
 };
 
 }  // namespace morvane
