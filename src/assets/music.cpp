@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -207,17 +209,73 @@ constexpr std::size_t kStreamBlock = 256;
 constexpr double kEchoDelay = 3 * kStep;
 constexpr float kEchoFeedback = 0.3f;
 
-// A note the music plays again and again (a drum, a stab, a chord's pad) is made once, the first time it
-// sounds, and replayed at each hit's gain and side: the same samples, for a fraction of the work.
-// A take is kept in 16 bits, with room for twice full scale (a highpassed noise overshoots). Its room is
-// made with the stream: the device's thread, which fills it, allocates nothing.
+// A note the music plays again and again (a drum, a stab, a chord's pad) is made once and replayed at each
+// hit's gain and side: the same samples, for a fraction of the work. A take is kept in 16 bits, with room for
+// twice full scale (a highpassed noise overshoots).
 constexpr double kReplayedSeconds = 3.0;
 constexpr int kReplayedUses = 6;
 constexpr float kTakeScale = 16384.0f;
-struct Take {
-    std::vector<std::int16_t> samples;
-    bool made = false;
+using Take = std::vector<std::int16_t>;
+
+// The music in samples at one rate: its notes, where each begins within a pass, and the takes. Every stream
+// at that rate reads the same one, made when the first of them opens, so the device's thread only sums.
+struct Score {
+    explicit Score(int rate);
+    Notes notes;
+    std::size_t pass;
+    std::vector<std::size_t> starts;  // sample of each note within a pass
+    std::vector<int> replayOf;        // each note's take, or -1 for a note made as it plays
+    std::vector<Take> takes;
+    std::size_t replayed = 0;         // notes replayed from a take
 };
+
+// Each note heard often enough and not too long is made once; a note that feeds the echo is made live.
+Score::Score(int rate) : notes(musicNotes()), pass(std::size_t(std::lround(16 * kBar * rate))) {
+    starts.reserve(notes.size());
+    for (const NoteEvent& n : notes) starts.push_back(std::min(pass - 1, std::size_t(std::lround(n.at * rate))));
+    replayOf.assign(notes.size(), -1);
+    std::vector<std::size_t> firsts;  // a note of each kind, and how many sound like it
+    std::vector<int> uses;
+    std::vector<int> kindOf(notes.size(), -1);
+    const auto limit = std::size_t(kReplayedSeconds * rate);
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const NoteEvent& n = notes[i];
+        if (n.echoed || NoteVoice(n.held, n.freq, n.voice, rate).length() > limit) continue;
+        std::size_t k = 0;
+        while (k < firsts.size() && !soundAlike(n.held, n.freq, n.voice, notes[firsts[k]].held,
+                                                notes[firsts[k]].freq, notes[firsts[k]].voice))
+            ++k;
+        if (k == firsts.size()) firsts.push_back(i), uses.push_back(0);
+        ++uses[k];
+        kindOf[i] = int(k);
+    }
+    std::vector<int> takeOfKind(firsts.size(), -1);
+    for (std::size_t k = 0; k < firsts.size(); ++k) {
+        if (uses[k] < kReplayedUses) continue;
+        takeOfKind[k] = int(takes.size());
+        const NoteEvent& n = notes[firsts[k]];
+        NoteVoice voice(n.held, n.freq, n.voice, rate);
+        Take& take = takes.emplace_back();
+        take.reserve(voice.length());
+        voice.take([&](const float* x, std::size_t count) {
+            for (std::size_t j = 0; j < count; ++j)
+                take.push_back(std::int16_t(std::lround(std::clamp(x[j] * kTakeScale, -32767.0f, 32767.0f))));
+        });
+    }
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        if (kindOf[i] >= 0) replayOf[i] = takeOfKind[std::size_t(kindOf[i])], ++replayed;
+}
+
+// The score at rate, made once and kept: the music opens anew each time the sound is switched back on or the
+// window comes back.
+std::shared_ptr<const Score> scoreAt(int rate) {
+    static std::mutex lock;
+    static std::map<int, std::shared_ptr<const Score>> scores;
+    const std::lock_guard<std::mutex> held(lock);
+    std::shared_ptr<const Score>& score = scores[rate];
+    if (!score) score = std::make_shared<const Score>(rate);
+    return score;
+}
 
 // The music, rendered as it plays: the notes that sound in each block, taken up where the last block left
 // them. Once the first pass is over every pass sounds the same, the notes ringing over the end included.
@@ -225,21 +283,16 @@ class MusicStream final : public PcmStream {
 public:
     explicit MusicStream(int rate)
         : rate_(rate),
-          notes_(musicNotes()),
-          pass_(std::size_t(std::lround(16 * kBar * rate))),
+          score_(scoreAt(rate)),
           echo_(2 * std::max<std::size_t>(1, std::size_t(std::lround(kEchoDelay * rate))), 0.0f) {
-        starts_.reserve(notes_.size());
-        for (const NoteEvent& n : notes_) starts_.push_back(std::min(pass_ - 1, std::size_t(std::lround(n.at * rate))));
-        makeReplays();
         // No note outlasts a pass, so each sounds once at a time at most: room for all of them is all a
         // block can ever need.
-        const auto replayed = std::size_t(std::count_if(replayOf_.begin(), replayOf_.end(), [](int t) { return t >= 0; }));
-        replaying_.reserve(replayed);
-        live_.reserve(notes_.size() - replayed);
+        replaying_.reserve(score_->replayed);
+        live_.reserve(score_->notes.size() - score_->replayed);
         for (std::vector<float>* v : {&l_, &r_, &leadL_, &leadR_}) v->resize(kStreamBlock);
     }
     int rate() const override { return rate_; }
-    std::size_t passFrames() const override { return pass_; }
+    std::size_t passFrames() const override { return score_->pass; }
 
     void read(float* out, std::size_t frames) override {
         while (frames > 0) {
@@ -247,18 +300,17 @@ public:
             for (std::vector<float>* v : {&l_, &r_, &leadL_, &leadR_}) std::fill(v->begin(), v->begin() + long(m), 0.0f);
             // Notes that begin within this block join the ones still sounding.
             for (;;) {
-                const std::size_t start = passStart_ + starts_[next_];
+                const Score& score = *score_;
+                const std::size_t start = passStart_ + score.starts[next_];
                 if (start >= pos_ + m) break;
-                const NoteEvent& n = notes_[next_];
-                if (const int t = replayOf_[next_]; t >= 0) {
+                const NoteEvent& n = score.notes[next_];
+                if (const int t = score.replayOf[next_]; t >= 0) {
                     const auto [gl, gr] = panned(n.voice.gain, n.voice.pan);
-                    Take& take = takes_[std::size_t(t)];
-                    if (!take.made) make(take, n);
-                    replaying_.push_back({&take, 0, start - pos_, gl / kTakeScale, gr / kTakeScale});
+                    replaying_.push_back({&score.takes[std::size_t(t)], 0, start - pos_, gl / kTakeScale, gr / kTakeScale});
                 } else {
                     live_.push_back({NoteVoice(n.held, n.freq, n.voice, rate_), start - pos_, n.echoed});
                 }
-                if (++next_ == notes_.size()) next_ = 0, passStart_ += pass_;
+                if (++next_ == score.notes.size()) next_ = 0, passStart_ += score.pass;
             }
             // Summed in the order the notes began, so the blocks a device asks for never change a sample.
             for (Sounding& a : live_) {
@@ -270,8 +322,8 @@ public:
             }
             std::erase_if(live_, [](const Sounding& a) { return a.voice.left() == 0; });
             for (Replaying& p : replaying_) {
-                const std::size_t count = std::min(p.take->samples.size() - p.at, m - p.offset);
-                const std::int16_t* x = p.take->samples.data() + p.at;
+                const std::size_t count = std::min(p.take->size() - p.at, m - p.offset);
+                const std::int16_t* x = p.take->data() + p.at;
                 float* l = l_.data() + p.offset;
                 float* r = r_.data() + p.offset;
                 for (std::size_t j = 0; j < count; ++j) {
@@ -281,7 +333,7 @@ public:
                 p.at += count;
                 p.offset = 0;
             }
-            std::erase_if(replaying_, [](const Replaying& p) { return p.at == p.take->samples.size(); });
+            std::erase_if(replaying_, [](const Replaying& p) { return p.at == p.take->size(); });
             echo(m);
             for (std::size_t j = 0; j < m; ++j) {
                 out[2 * j] = softKnee(l_[j] * kMusicGain);
@@ -305,45 +357,6 @@ private:
         float gl, gr;
     };
 
-    // Each note heard often enough and not too long is made once; a note that feeds the echo is made live.
-    void makeReplays() {
-        replayOf_.assign(notes_.size(), -1);
-        std::vector<std::size_t> firsts;  // a note of each kind, and how many sound like it
-        std::vector<int> uses;
-        std::vector<int> kindOf(notes_.size(), -1);
-        const auto limit = std::size_t(kReplayedSeconds * rate_);
-        for (std::size_t i = 0; i < notes_.size(); ++i) {
-            const NoteEvent& n = notes_[i];
-            if (n.echoed || NoteVoice(n.held, n.freq, n.voice, rate_).length() > limit) continue;
-            std::size_t k = 0;
-            while (k < firsts.size() && !soundAlike(n.held, n.freq, n.voice, notes_[firsts[k]].held,
-                                                    notes_[firsts[k]].freq, notes_[firsts[k]].voice))
-                ++k;
-            if (k == firsts.size()) firsts.push_back(i), uses.push_back(0);
-            ++uses[k];
-            kindOf[i] = int(k);
-        }
-        std::vector<int> takeOfKind(firsts.size(), -1);
-        for (std::size_t k = 0; k < firsts.size(); ++k) {
-            if (uses[k] < kReplayedUses) continue;
-            takeOfKind[k] = int(takes_.size());
-            const NoteEvent& n = notes_[firsts[k]];
-            takes_.push_back({std::vector<std::int16_t>(NoteVoice(n.held, n.freq, n.voice, rate_).length()), false});
-        }
-        for (std::size_t i = 0; i < notes_.size(); ++i)
-            if (kindOf[i] >= 0) replayOf_[i] = takeOfKind[std::size_t(kindOf[i])];
-    }
-
-    // A note of the take's kind into it.
-    void make(Take& take, const NoteEvent& n) const {
-        std::int16_t* to = take.samples.data();
-        NoteVoice(n.held, n.freq, n.voice, rate_).take([&](const float* x, std::size_t count) {
-            for (std::size_t j = 0; j < count; ++j)
-                *to++ = std::int16_t(std::lround(std::clamp(x[j] * kTakeScale, -32767.0f, 32767.0f)));
-        });
-        take.made = true;
-    }
-
     // The lead and its echo onto the bus. The line holds lead plus echo one delay back: each repeat is the
     // one before it, softer and with its sides swapped (a pan mirrored).
     void echo(std::size_t m) {
@@ -363,11 +376,7 @@ private:
     }
 
     int rate_;
-    Notes notes_;
-    std::size_t pass_;
-    std::vector<std::size_t> starts_;  // sample of each note within a pass
-    std::vector<int> replayOf_;        // each note's take, or -1 for a note made as it plays
-    std::vector<Take> takes_;
+    std::shared_ptr<const Score> score_;
     std::size_t next_ = 0, passStart_ = 0, pos_ = 0;
     std::vector<Sounding> live_;
     std::vector<Replaying> replaying_;
