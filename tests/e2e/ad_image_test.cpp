@@ -254,7 +254,7 @@ std::size_t biggestAskDuring(const std::function<void()>& run) {
     return biggest;
 }
 
-constexpr ImageWindow kCorner{0, 0, 252, 228};
+constexpr ImageWindow kCorner{0, 0, 252, 228};  // what the stage shows of an ad, at most
 
 // Runs the loop, frame after frame, until every download of the stage has ended.
 void loadAll(Stage& stage) {
@@ -263,7 +263,7 @@ void loadAll(Stage& stage) {
         stage.runFrames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-}  // what the stage shows of an ad, at most
+}
 
 // A picture claiming to be huge, or ending early, costs no more than the part the stage can show.
 TEST(AdImages, AClaimedOrTruncatedGiantCostsNoMoreThanTheKeptPart) {
