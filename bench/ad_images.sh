@@ -19,17 +19,7 @@ trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$tmp"' EXI
 . tests/e2e/window_lib.sh
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 GAME_VERBOSE=0  # the focus is watched on X: the game measured before may not say when it has it
-tick=$(getconf CLK_TCK)
-now_us() { local t=${EPOCHREALTIME/[.,]/}; echo $((10#$t)); }
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-status_of() { awk -v f="$2:" '$1 == f { print $2 }' "/proc/$1/status"; }
-cpu_share() {
-  local a b t0 t1
-  a=$(cpu_ticks "$1"); t0=$(now_us)
-  sleep "$2"
-  b=$(cpu_ticks "$1"); t1=$(now_us)
-  awk -v d=$((b - a)) -v hz="$tick" -v us=$((t1 - t0)) 'BEGIN { printf "%.1f", 100 * d / hz / (us / 1e6) }'
-}
+. bench/measure.sh
 served() { grep -c 'served /images/reklama[0-9]*\.png' "$tmp/server.log" || true; }
 
 "$SERVER" "$port" 2>"$tmp/server.log" &
@@ -53,8 +43,7 @@ GAME_LOG=$tmp/game.log
 AD_SERVER=http://127.0.0.1:$port "$GAME" --verbose 2>"$GAME_LOG" &
 GAME_PID=$!
 wait_screen 1
-WID=""
-until [ -n "$WID" ]; do WID=$(xdotool search --name '^Morvane$' 2>/dev/null | head -n1 || true); sleep 0.05; done
+wait_for "its window appeared" window_found
 focus_in
 wait_screen 2
 # The first entry: all 21 asked for, then the pictures decoded and shown.
