@@ -48,16 +48,17 @@ CurlNetwork::~CurlNetwork() {
     curl_global_cleanup();
 }
 
+void CurlNetwork::start(RequestId id, const std::string& url, FetchKind kind) { begin(id, url, kind, {}); }
+
 void CurlNetwork::startImage(RequestId id, const std::string& url, ImageWindow keep) {
-    start(id, url, FetchKind::Image);
-    for (auto& t : transfers_)
-        if (t->id == id) t->keep = keep;
+    begin(id, url, FetchKind::Image, keep);
 }
 
-void CurlNetwork::start(RequestId id, const std::string& url, FetchKind kind) {
+void CurlNetwork::begin(RequestId id, const std::string& url, FetchKind kind, ImageWindow keep) {
     auto t = std::make_unique<Transfer>();
     t->id = id;
     t->kind = kind;
+    t->keep = keep;
     t->url = url;
     t->cap = kind == FetchKind::Image ? kMaxImageBytes : limits_.maxTextBytes;
     auto refuse = [&](const char* why) { failed_.push_back({id, url, Download{false, 0, {}, why, {}}}); };

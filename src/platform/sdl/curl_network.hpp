@@ -46,6 +46,8 @@ public:
 
 private:
     struct Transfer;
+    // keep: for images, the part of the picture kept.
+    void begin(RequestId id, const std::string& url, FetchKind kind, ImageWindow keep);
     // False when the download waits for its picture to be decoded.
     bool finish(Transfer& t, Download& d);
     void handOverDecoded(std::vector<std::pair<RequestId, Download>>& ended);
