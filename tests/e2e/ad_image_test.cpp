@@ -183,6 +183,18 @@ TEST(AdImages, LeavingWhileTheHostIsLookedUpDoesNotWaitForTheLookup) {
     EXPECT_FALSE(n.net.busy());
 }
 
+// Every picture the decoder hands over until it has nothing left to do.
+std::vector<ImageDecoder::Decoded> takeAll(ImageDecoder& decoder) {
+    std::vector<ImageDecoder::Decoded> got;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (decoder.busy() && std::chrono::steady_clock::now() < deadline) {
+        for (auto& d : decoder.take()) got.push_back(d);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (auto& d : decoder.take()) got.push_back(d);
+    return got;
+}
+
 TEST(AdImages, DecodingRunsOnAWorkerAndACancelledPictureNeverArrives) {
     std::mutex m;
     std::condition_variable cv;
@@ -216,13 +228,7 @@ TEST(AdImages, DecodingRunsOnAWorkerAndACancelledPictureNeverArrives) {
         open = true;
     }
     cv.notify_all();
-    std::vector<ImageDecoder::Decoded> got;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (decoder.busy() && std::chrono::steady_clock::now() < deadline) {
-        for (auto& d : decoder.take()) got.push_back(d);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    for (auto& d : decoder.take()) got.push_back(d);
+    std::vector<ImageDecoder::Decoded> got = takeAll(decoder);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].id, 3u);
     ASSERT_NE(got[0].surface, nullptr);
@@ -391,11 +397,7 @@ TEST(AdImages, TheDecodingThreadStartsWithTheFirstPicture) {
     EXPECT_EQ(threadsNow(), before);
     decoder.submit(1, pngOf(2, 2));
     EXPECT_EQ(threadsNow(), before + 1);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (decoder.busy() && std::chrono::steady_clock::now() < deadline) {
-        for (auto& d : decoder.take()) SDL_FreeSurface(d.surface);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    for (auto& d : takeAll(decoder)) SDL_FreeSurface(d.surface);
 }
 
 }  // namespace
