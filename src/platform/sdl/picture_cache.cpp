@@ -32,6 +32,16 @@ void unpremultiply(std::vector<std::uint32_t>& px) {
     }
 }
 
+// Whether every pixel of a w x h block of ARGB, rows pitch bytes apart, is opaque enough to copy unblended.
+bool opaque(const void* px, int pitch, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(px) + std::size_t(y) * pitch);
+        for (int x = 0; x < w; ++x)
+            if ((row[x] >> 24) < kSolidAlpha) return false;
+    }
+    return true;
+}
+
 // The four strips of a w x h picture round its inside `in`: above, below, left and right.
 std::array<SDL_Rect, 4> frameAround(const SDL_Rect& in, int w, int h) {
     return {SDL_Rect{0, 0, w, in.y}, SDL_Rect{0, in.y + in.h, w, h - in.y - in.h}, SDL_Rect{0, in.y, in.x, in.h},
@@ -191,17 +201,10 @@ bool PictureCache::readInside(Picture& p) {
     int pitch = 0;
     SDL_Texture* t = lockedTexture(in.w, in.h, &pixels, &pitch);
     if (!t) return false;
-    bool opaque = SDL_RenderReadPixels(r_, &in, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
-    for (int y = 0; y < in.h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(pixels) + y * pitch);
-        for (int x = 0; x < in.w; ++x)
-            if ((row[x] >> 24) < kSolidAlpha) {
-                opaque = false;
-                break;
-            }
-    }
+    const bool solid = SDL_RenderReadPixels(r_, &in, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0 &&
+                       opaque(pixels, pitch, in.w, in.h);
     SDL_UnlockTexture(t);
-    if (!opaque) {
+    if (!solid) {
         SDL_DestroyTexture(t);
         return false;
     }
@@ -226,16 +229,7 @@ bool PictureCache::keepRead(Picture& p, std::vector<std::uint32_t>& px) {
     // antialiased edges meet may let a hair of what lies below through; copied, they show the picture's
     // colour over black instead, a difference under 2 %.
     SDL_Rect& in = p.solid;
-    if (in.w > 0) {
-        bool opaque = true;
-        for (int y = in.y; y < in.y + in.h && opaque; ++y)
-            for (int x = in.x; x < in.x + in.w; ++x)
-                if ((px[std::size_t(y) * p.w + x] >> 24) < kSolidAlpha) {
-                    opaque = false;
-                    break;
-                }
-        if (!opaque) in = SDL_Rect{0, 0, 0, 0};
-    }
+    if (in.w > 0 && !opaque(px.data() + std::size_t(in.y) * p.w + in.x, p.w * 4, in.w, in.h)) in = SDL_Rect{0, 0, 0, 0};
     if (in.w > 0) p.solidTex = solidTexture(px, p.w, in);
     unpremultiply(px);
     auto argb = [&](SDL_Rect a) { return blendedTexture(px.data() + std::size_t(a.y) * p.w + a.x, p.w, a.w, a.h); };
