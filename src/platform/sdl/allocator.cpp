@@ -19,4 +19,13 @@ void returnFreedMemory() {
 #endif
 }
 
+void FreedMemory::frame(bool released) {
+    pending_ = pending_ || released;
+    auto now = std::chrono::steady_clock::now();
+    if (!pending_ || now - last_ < std::chrono::seconds(1)) return;
+    returnFreedMemory();
+    pending_ = false;
+    last_ = now;
+}
+
 }  // namespace morvane

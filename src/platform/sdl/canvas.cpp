@@ -45,6 +45,7 @@ struct SdlCanvas::Impl {
     TextCache texts;
     PictureCache pictures;  // kept for one output scale
     double pictureScale = 0;
+    FreedMemory freed;
     struct Held {
         SDL_Texture* tex;
         std::weak_ptr<const void> holder;
@@ -134,7 +135,7 @@ void SdlCanvas::beginFrame(double offsetX, double offsetY, double scale) {
         it = m.images.erase(it);
         released = true;
     }
-    if (released) returnFreedMemory();
+    m.freed.frame(released);
 }
 
 void SdlCanvas::setImage(const std::string& key, SDL_Surface* surface, std::weak_ptr<const void> holder) {
